@@ -1,0 +1,10 @@
+// trapezoid: asks for two bounds and a number of subintervals, and prints
+// the trapezoidal approximation of the area under the built-in curve.
+#include "console/dialogue.hpp"
+
+#include <cstdio>
+
+int main()
+{
+    return console::run_dialogue(stdin, stdout, stderr);
+}

@@ -1,0 +1,77 @@
+#include "console/next_token.hpp"
+#include "console/reading.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <limits>
+
+namespace console {
+namespace {
+
+// The count is parsed by hand because "%d" is undefined for values that do
+// not fit an int, and glibc silently wraps them (4294967297 reads as 1).
+reading<std::int32_t> fail(std::FILE* in, read_fault fault, std::string found)
+{
+    reading<std::int32_t> r;
+    if (std::ferror(in)) {
+        r.fault = read_fault::read_error;
+        r.error = errno;
+    } else {
+        r.fault = fault;
+        r.found = std::move(found);
+    }
+    return r;
+}
+
+} // namespace
+
+reading<std::int32_t> read_count(std::FILE* in)
+{
+    errno = 0;
+    int c = std::getc(in);
+    while (c != EOF && std::isspace(c))
+        c = std::getc(in);
+    if (c == EOF)
+        return fail(in, read_fault::ended, {});
+
+    std::string text;
+    const bool negative = c == '-';
+    if (c == '-' || c == '+') {
+        append_shown(text, c);
+        c = std::getc(in);
+    }
+    if (c == EOF || !std::isdigit(c)) {
+        if (c != EOF) {
+            std::ungetc(c, in);
+            append_rest_of_token(in, text);
+        }
+        return fail(in, read_fault::not_a_number, std::move(text));
+    }
+
+    // The magnitude is kept only while it can still fit; further digits are
+    // consumed so that the whole number is refused, not a prefix of it.
+    constexpr std::int64_t most_negative = -std::int64_t{std::numeric_limits<std::int32_t>::min()};
+    constexpr std::int64_t most_positive = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t limit = negative ? most_negative : most_positive;
+    std::int64_t magnitude = 0;
+    bool fits = true;
+    for (; c != EOF && std::isdigit(c); c = std::getc(in)) {
+        append_shown(text, c);
+        if (fits) {
+            magnitude = magnitude * 10 + (c - '0');
+            fits = magnitude <= limit;
+        }
+    }
+    if (c != EOF)
+        std::ungetc(c, in);
+    else if (std::ferror(in))
+        return fail(in, read_fault::read_error, {});
+    if (!fits)
+        return fail(in, read_fault::out_of_range, std::move(text));
+
+    reading<std::int32_t> r;
+    r.value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return r;
+}
+
+} // namespace console

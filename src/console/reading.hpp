@@ -1,0 +1,36 @@
+// Reading the dialogue's three values from a stream, with the reason when a
+// value could not be read.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace console {
+
+enum class read_fault {
+    none,
+    ended,        // the input ended before the value began
+    not_a_number, // something else stood where the value was expected
+    out_of_range, // a count that does not fit a signed 32-bit integer
+    read_error,   // the stream itself failed
+};
+
+template <class T>
+struct reading {
+    T value{};
+    read_fault fault = read_fault::none;
+    std::string found; // printable form of what stood there, for the message
+    int error = 0;     // errno of a read_error
+};
+
+// A real as the C library's "%lf" reads it: leading white space skipped,
+// then decimal, hexadecimal, inf or nan forms; "1e999" reads as infinity.
+reading<double> read_real(std::FILE* in);
+
+// A count as "%d" reads it: leading white space, an optional sign, then
+// decimal digits up to the first other character, which stays unread.
+// Unlike "%d", a value outside the 32-bit range is refused, never wrapped.
+reading<std::int32_t> read_count(std::FILE* in);
+
+} // namespace console

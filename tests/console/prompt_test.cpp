@@ -1,0 +1,113 @@
+// Each prompt must reach the user before the program waits for the answer,
+// both over pipes (where stdio would otherwise hold it in its buffer) and
+// at a terminal.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Reads from fd until the output so far contains `wanted`, or gives up
+// after `patience`. Returns all that was read.
+std::string read_until(int fd, const std::string& wanted, std::chrono::milliseconds patience)
+{
+    std::string seen;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (seen.find(wanted) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left <= 0ms)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        char buffer[256];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        seen.append(buffer, static_cast<std::size_t>(got));
+    }
+    return seen;
+}
+
+void type(int fd, const std::string& text)
+{
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
+
+int exit_status(pid_t pid)
+{
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+constexpr auto patience = 10s;
+
+TEST(Prompts, ReachAProgramDrivingTheDialogueOverPipes)
+{
+    int to_program[2];
+    int from_program[2];
+    ASSERT_EQ(pipe(to_program), 0);
+    ASSERT_EQ(pipe(from_program), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(to_program[0], STDIN_FILENO);
+        dup2(from_program[1], STDOUT_FILENO);
+        close(to_program[1]);
+        close(from_program[0]);
+        execl(TRAPEZOID_PROGRAM, TRAPEZOID_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(to_program[0]);
+    close(from_program[1]);
+    const int keyboard = to_program[1];
+    const int screen = from_program[0];
+
+    EXPECT_EQ(read_until(screen, ">", patience), "Enter left and right bounds>");
+    // With only one bound typed the program must wait, saying nothing.
+    type(keyboard, "0\n");
+    EXPECT_EQ(read_until(screen, ">", 200ms), "");
+    type(keyboard, "100\n");
+    EXPECT_EQ(read_until(screen, ">", patience), "Enter number of subintervals>");
+    type(keyboard, "4\n");
+    close(keyboard);
+    EXPECT_EQ(read_until(screen, "14.204645", patience),
+              "The approximate total area using\nthe trapezoidal method is: 14.204645");
+    close(screen);
+    EXPECT_EQ(exit_status(pid), 0);
+}
+
+TEST(Prompts, AppearAtATerminalBeforeEachAnswer)
+{
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(TRAPEZOID_PROGRAM, TRAPEZOID_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    // The terminal echoes what is typed and turns "\n" into "\r\n".
+    EXPECT_EQ(read_until(terminal, ">", patience), "Enter left and right bounds>");
+    type(terminal, "0 100\n");
+    EXPECT_EQ(read_until(terminal, "subintervals>", patience),
+              "0 100\r\nEnter number of subintervals>");
+    type(terminal, "4\n");
+    EXPECT_EQ(read_until(terminal, "14.204645", patience),
+              "4\r\nThe approximate total area using\r\nthe trapezoidal method is: 14.204645");
+    EXPECT_EQ(exit_status(pid), 0);
+    close(terminal);
+}
+
+} // namespace

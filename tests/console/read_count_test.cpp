@@ -1,0 +1,96 @@
+// The count reader: what it accepts, what it refuses, and what it leaves
+// unread for whoever reads the stream next.
+#include "console/reading.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using console::read_count;
+using console::read_fault;
+
+struct count_case {
+    std::string name;
+    std::string input;
+    read_fault fault;
+    std::int32_t value;
+    std::string found;
+    std::string left_unread;
+};
+
+void PrintTo(const count_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string rest_of(std::FILE* in)
+{
+    std::string rest;
+    for (int c = std::getc(in); c != EOF; c = std::getc(in))
+        rest += static_cast<char>(c);
+    return rest;
+}
+
+class ReadCount : public testing::TestWithParam<count_case> {};
+
+TEST_P(ReadCount, ReadsLikePercentDWithoutWrapping)
+{
+    const count_case& c = GetParam();
+    std::string bytes = c.input;
+    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
+    ASSERT_NE(in, nullptr);
+
+    const auto r = read_count(in);
+    EXPECT_EQ(r.fault, c.fault);
+    EXPECT_EQ(r.value, c.value);
+    EXPECT_EQ(r.found, c.found);
+    if (c.fault != read_fault::out_of_range && c.fault != read_fault::not_a_number) {
+        EXPECT_EQ(rest_of(in), c.left_unread);
+    }
+    std::fclose(in);
+}
+
+const count_case count_cases[] = {
+    {"plain", "4", read_fault::none, 4, "", ""},
+    {"leading_white_space", " \t\r\n\v\f12\n", read_fault::none, 12, "", "\n"},
+    {"plus_sign", "+7 ", read_fault::none, 7, "", " "},
+    {"negative", "-30x", read_fault::none, -30, "", "x"},
+    {"negative_zero", "-0", read_fault::none, 0, "", ""},
+    {"largest", "2147483647", read_fault::none, 2147483647, "", ""},
+    {"smallest", "-2147483648", read_fault::none, -2147483647 - 1, "", ""},
+    {"many_leading_zeros", "00000000000000000000000000002147483647", read_fault::none,
+     2147483647, "", ""},
+    {"stops_at_point", "4.9 rest\n", read_fault::none, 4, "", ".9 rest\n"},
+    {"stops_at_hex_prefix", "0x10", read_fault::none, 0, "", "x10"},
+    {"empty", "", read_fault::ended, 0, "", ""},
+    {"only_white_space", "  \n", read_fault::ended, 0, "", ""},
+    {"sign_then_end", "-", read_fault::not_a_number, 0, "-", ""},
+    {"double_sign", "--4", read_fault::not_a_number, 0, "--4", ""},
+    {"space_after_sign", "+ 4", read_fault::not_a_number, 0, "+", ""},
+    {"word", "many more", read_fault::not_a_number, 0, "many", ""},
+    {"one_past_largest", "2147483648", read_fault::out_of_range, 0, "2147483648", ""},
+    {"one_below_smallest", "-2147483649", read_fault::out_of_range, 0, "-2147483649", ""},
+    {"wraps_to_one_under_percent_d", "4294967297", read_fault::out_of_range, 0, "4294967297", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadCount, testing::ValuesIn(count_cases),
+                         [](const testing::TestParamInfo<count_case>& test) {
+                             return test.param.name;
+                         });
+
+TEST(ReadCount, ConsumesAllOfAnOverlongNumberAndNothingAfterIt)
+{
+    std::string bytes = std::string(5000, '9') + " next";
+    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
+    ASSERT_NE(in, nullptr);
+    const auto r = read_count(in);
+    EXPECT_EQ(r.fault, read_fault::out_of_range);
+    EXPECT_EQ(r.found, std::string(40, '9') + "...");
+    EXPECT_EQ(rest_of(in), " next");
+    std::fclose(in);
+}
+
+} // namespace
