@@ -1,0 +1,23 @@
+# Installs the build tree into a fresh prefix and runs the installed program
+# through a piped dialogue, as a user who installed it would.
+# Called with -DBUILD_DIR=... -DPREFIX=...
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+  RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+
+foreach(file bin/trapezoid share/man/man1/trapezoid.1)
+  if(NOT EXISTS "${PREFIX}/${file}")
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+file(WRITE "${PREFIX}/answers" "0 100\n4\n")
+execute_process(COMMAND "${PREFIX}/bin/trapezoid"
+  INPUT_FILE "${PREFIX}/answers" OUTPUT_VARIABLE shown RESULT_VARIABLE status)
+set(expected "Enter left and right bounds>Enter number of subintervals>The approximate total area using\nthe trapezoidal method is: 14.204645")
+if(NOT status EQUAL 0 OR NOT shown STREQUAL expected)
+  message(FATAL_ERROR "installed program gave status ${status} and:\n${shown}")
+endif()
