@@ -15,13 +15,18 @@ namespace {
 constexpr double left = 0.0;
 constexpr double right = 1000.0;
 
-std::int32_t count_of(const benchmark::State& state)
+// Times compute(a, n) over [a, right], with a hidden from the optimiser so
+// nothing is computed ahead, and reports the time per evaluated point.
+template <class Compute>
+void per_point(benchmark::State& state, Compute compute)
 {
-    return static_cast<std::int32_t>(state.range(0));
-}
-
-void report_per_point(benchmark::State& state, std::int64_t points)
-{
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state) {
+        double a = left;
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(compute(a, n));
+    }
+    const std::int64_t points = std::int64_t{n} + 1;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * points);
     state.counters["per_point"] = benchmark::Counter(
         static_cast<double>(points),
@@ -30,23 +35,14 @@ void report_per_point(benchmark::State& state, std::int64_t points)
 
 void rule(benchmark::State& state)
 {
-    const std::int32_t n = count_of(state);
-    for (auto _ : state) {
-        double a = left;
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(area::trapezoid_area(a, right, n));
-    }
-    report_per_point(state, std::int64_t{n} + 1);
+    per_point(state, [](double a, std::int32_t n) { return area::trapezoid_area(a, right, n); });
 }
 
 // The floor: the same n + 1 arguments handed to the bare exp and summed,
 // with nothing scaled or weighted.
 void exp_floor(benchmark::State& state)
 {
-    const std::int32_t n = count_of(state);
-    for (auto _ : state) {
-        double a = left;
-        benchmark::DoNotOptimize(a);
+    per_point(state, [](double a, std::int32_t n) {
         const double h = (right - a) / n;
         double sum = std::exp(a * area::curve_rate) + std::exp(right * area::curve_rate);
         double x = a + h;
@@ -54,19 +50,15 @@ void exp_floor(benchmark::State& state)
             sum += std::exp(x * area::curve_rate);
             x += h;
         }
-        benchmark::DoNotOptimize(sum);
-    }
-    report_per_point(state, std::int64_t{n} + 1);
+        return sum;
+    });
 }
 
 // For perspective: the array style, which stores every height and then sums
 // them. It needs memory in proportion to n and a second pass over it.
 void stored_heights(benchmark::State& state)
 {
-    const std::int32_t n = count_of(state);
-    for (auto _ : state) {
-        double a = left;
-        benchmark::DoNotOptimize(a);
+    per_point(state, [](double a, std::int32_t n) {
         const double h = (right - a) / n;
         std::vector<double> heights(static_cast<std::size_t>(n) + 1);
         for (std::size_t k = 0; k < heights.size(); ++k)
@@ -74,9 +66,8 @@ void stored_heights(benchmark::State& state)
         double sum = (heights.front() + heights.back()) * 0.5;
         for (std::size_t k = 1; k + 1 < heights.size(); ++k)
             sum += heights[k];
-        benchmark::DoNotOptimize(sum * h);
-    }
-    report_per_point(state, std::int64_t{n} + 1);
+        return sum * h;
+    });
 }
 
 } // namespace
