@@ -28,9 +28,9 @@ void per_point(benchmark::State& state, Compute compute)
     }
     const std::int64_t points = std::int64_t{n} + 1;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * points);
-    state.counters["per_point"] = benchmark::Counter(
-        static_cast<double>(points),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_point"] = benchmark::Counter(static_cast<double>(points),
+                                                     benchmark::Counter::kIsIterationInvariantRate
+                                                         | benchmark::Counter::kInvert);
 }
 
 void rule(benchmark::State& state)

@@ -53,9 +53,8 @@ reference_reading read_by_library(const std::string& text)
     char* end = nullptr;
     errno = 0;
     r.count = std::strtoll(start, &end, 10);
-    r.count_read = end != start && errno == 0
-                   && r.count >= std::numeric_limits<std::int32_t>::min()
-                   && r.count <= std::numeric_limits<std::int32_t>::max();
+    r.count_read = end != start && errno == 0 && r.count >= std::numeric_limits<std::int32_t>::min()
+        && r.count <= std::numeric_limits<std::int32_t>::max();
     return r;
 }
 
@@ -102,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int status = EXIT_FAILURE;
     double area = 0.0;
     if (given) {
-        const std::int32_t n =
-            std::clamp(given->subintervals, -largest_fuzzed_count, largest_fuzzed_count);
+        const std::int32_t n
+            = std::clamp(given->subintervals, -largest_fuzzed_count, largest_fuzzed_count);
         area = area::trapezoid_area(given->left, given->right, n);
         status = console::write_report(out.file, err.file, area);
     }
@@ -116,8 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(same_bits(given->left, expected.left), "left bound as %lf reads it");
         require(same_bits(given->right, expected.right), "right bound as %lf reads it");
         require(given->subintervals == expected.count, "count as strtoll reads it");
-        require(shown == bounds_prompt + count_prompt + "The approximate total area using\n"
-                             + "the trapezoidal method is: " + printed(area),
+        require(shown
+                    == bounds_prompt + count_prompt + "The approximate total area using\n"
+                        + "the trapezoidal method is: " + printed(area),
                 "prompts and the full report");
         require(complaint.empty(), "nothing on the error stream");
     } else {

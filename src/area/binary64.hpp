@@ -6,8 +6,7 @@
 #include <cfloat>
 #include <limits>
 
-static_assert(std::numeric_limits<double>::is_iec559,
-              "double must be IEEE 754 binary64");
+static_assert(std::numeric_limits<double>::is_iec559, "double must be IEEE 754 binary64");
 
 // x87 code keeps intermediates in 80-bit registers, which would change the
 // last digits of long sums.

@@ -27,8 +27,9 @@ bool flushed(std::FILE* out, std::FILE* err)
     if (std::fflush(out) == 0 && !std::ferror(out))
         return true;
     const int error = errno;
-    complain(err, std::string("cannot write to standard output: ")
-                      + (error != 0 ? std::strerror(error) : "write error"));
+    complain(err,
+             std::string("cannot write to standard output: ")
+                 + (error != 0 ? std::strerror(error) : "write error"));
     return false;
 }
 
@@ -49,14 +50,15 @@ bool accepted(const reading<T>& r, const char* what, std::FILE* err)
         complain(err, std::string("expected ") + what + ", but the input ended");
         break;
     case read_fault::not_a_number:
-        complain(err, std::string("expected ") + what
-                          + (r.found.empty() ? ", found an incomplete number"
-                                             : ", found \"" + r.found + "\""));
+        complain(err,
+                 std::string("expected ") + what
+                     + (r.found.empty() ? ", found an incomplete number"
+                                        : ", found \"" + r.found + "\""));
         break;
     case read_fault::out_of_range:
-        complain(err, std::string(what)
-                          + " must be from -2147483648 to 2147483647, found \""
-                          + r.found + "\"");
+        complain(err,
+                 std::string(what) + " must be from -2147483648 to 2147483647, found \"" + r.found
+                     + "\"");
         break;
     case read_fault::read_error:
         complain(err, std::string("cannot read ") + what + ": " + std::strerror(r.error));

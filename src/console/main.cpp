@@ -4,7 +4,4 @@
 
 #include <cstdio>
 
-int main()
-{
-    return console::run_dialogue(stdin, stdout, stderr);
-}
+int main() { return console::run_dialogue(stdin, stdout, stderr); }

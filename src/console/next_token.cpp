@@ -5,10 +5,7 @@
 namespace console {
 namespace {
 
-bool is_cut(const std::string& text)
-{
-    return text.size() >= shown_limit;
-}
+bool is_cut(const std::string& text) { return text.size() >= shown_limit; }
 
 } // namespace
 

@@ -61,12 +61,9 @@ struct count_case {
     std::size_t evaluations;
 };
 
-void PrintTo(const count_case& c, std::ostream* os)
-{
-    *os << "n = " << c.n;
-}
+void PrintTo(const count_case& c, std::ostream* os) { *os << "n = " << c.n; }
 
-class EvaluationCount : public testing::TestWithParam<count_case> {};
+class EvaluationCount : public testing::TestWithParam<count_case> { };
 
 TEST_P(EvaluationCount, IsOnePerPointAndTwoWithoutInteriorPoints)
 {
@@ -75,9 +72,9 @@ TEST_P(EvaluationCount, IsOnePerPointAndTwoWithoutInteriorPoints)
 
 INSTANTIATE_TEST_SUITE_P(Counts, EvaluationCount,
                          testing::Values(count_case{smallest, 2}, count_case{-5, 2},
-                                         count_case{-1, 2}, count_case{0, 2},
-                                         count_case{1, 2}, count_case{2, 3},
-                                         count_case{3, 4}, count_case{1000, 1001}));
+                                         count_case{-1, 2}, count_case{0, 2}, count_case{1, 2},
+                                         count_case{2, 3}, count_case{3, 4},
+                                         count_case{1000, 1001}));
 
 TEST(TrapezoidRule, RunsEveryInteriorPointOfTheLargestCount)
 {
@@ -141,7 +138,8 @@ TEST(TrapezoidArea, NegativeCountGivesTheEndPointTermAlone)
     const double b = 100.0;
     for (std::int32_t n : {-1, -4, smallest}) {
         const double h = (b - a) / n;
-        EXPECT_EQ(trapezoid_area(a, b, n), (integrand(a) + integrand(b)) * (h * 0.5)) << "n = " << n;
+        EXPECT_EQ(trapezoid_area(a, b, n), (integrand(a) + integrand(b)) * (h * 0.5))
+            << "n = " << n;
     }
 }
 
@@ -158,13 +156,10 @@ TEST(TrapezoidArea, NonFiniteBoundsGiveNonFiniteResults)
 double closed_form(double a, double b)
 {
     return area::curve_scale / area::curve_rate
-           * (std::exp(area::curve_rate * b) - std::exp(area::curve_rate * a));
+        * (std::exp(area::curve_rate * b) - std::exp(area::curve_rate * a));
 }
 
-double second_derivative(double x)
-{
-    return area::curve_rate * area::curve_rate * integrand(x);
-}
+double second_derivative(double x) { return area::curve_rate * area::curve_rate * integrand(x); }
 
 struct accuracy_case {
     double a;
@@ -177,7 +172,7 @@ void PrintTo(const accuracy_case& c, std::ostream* os)
     *os << c.a << " to " << c.b << " in " << c.n;
 }
 
-class ClosedForm : public testing::TestWithParam<accuracy_case> {};
+class ClosedForm : public testing::TestWithParam<accuracy_case> { };
 
 // For a smooth f the error of the rule is (b - a) h^2 f''(xi) / 12 for some
 // xi between the bounds. f'' is increasing here, so the error is bracketed
@@ -200,13 +195,12 @@ TEST_P(ClosedForm, ErrorLiesWithinTheTrapezoidalBounds)
     EXPECT_LE(error, std::max(at_low, at_high) + rounding);
 }
 
-INSTANTIATE_TEST_SUITE_P(Intervals, ClosedForm,
-                         testing::Values(accuracy_case{0.0, 100.0, 4}, accuracy_case{0.0, 1000.0, 10},
-                                         accuracy_case{-2000.0, 500.0, 50},
-                                         accuracy_case{0.0, 5000.0, 100},
-                                         accuracy_case{-300.0, 300.0, 7},
-                                         accuracy_case{100.0, 0.0, 4},
-                                         accuracy_case{3000.0, -1000.0, 64}));
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, ClosedForm,
+    testing::Values(accuracy_case{0.0, 100.0, 4}, accuracy_case{0.0, 1000.0, 10},
+                    accuracy_case{-2000.0, 500.0, 50}, accuracy_case{0.0, 5000.0, 100},
+                    accuracy_case{-300.0, 300.0, 7}, accuracy_case{100.0, 0.0, 4},
+                    accuracy_case{3000.0, -1000.0, 64}));
 
 TEST(TrapezoidArea, HalvingTheStepQuartersTheError)
 {

@@ -29,10 +29,7 @@ struct dialogue_case {
 };
 
 // Names the case, rather than dumping its bytes, in test listings.
-void PrintTo(const dialogue_case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const dialogue_case& c, std::ostream* os) { *os << c.name; }
 
 std::string report(const std::string& value)
 {
@@ -78,42 +75,43 @@ const std::vector<answer> answers = {
     {"underflowing_heights", "-500000 0\n10\n", "3330.325000"},
     // Every digit of a value near 1e307 shows.
     {"huge_single", "0 500000\n1\n",
-          "120874693302515673330350560783801660243322385068318376250802"
-          "766167175306852813894059518152981729268358337491361754694656"
-          "235475184591369551475748850338912967621724033706066376638008"
-          "155781135065754486850284516163829376228483214492116258820721"
-          "58078794817199097637526131168054316367872.000000"},
+     "120874693302515673330350560783801660243322385068318376250802"
+     "766167175306852813894059518152981729268358337491361754694656"
+     "235475184591369551475748850338912967621724033706066376638008"
+     "155781135065754486850284516163829376228483214492116258820721"
+     "58078794817199097637526131168054316367872.000000"},
     // Stepping as a + k*h, or summing the heights before multiplying by h,
     // changes these digits.
     {"huge_stepped", "0 250000\n77777\n",
-          "632426373553695927261806581611181854861723501049016983243022"
-          "008658182485076827437720743569864393380059103722339231137441"
-          "75397138689876295680.000000"},
+     "632426373553695927261806581611181854861723501049016983243022"
+     "008658182485076827437720743569864393380059103722339231137441"
+     "75397138689876295680.000000"},
     // Likewise.
     {"huge_stepped_fraction", "-3.7 545000.9\n1999\n",
-          "243286650855090408008826631337162933240852113040188652285492"
-          "024582509985105384979586092616623582697247208295581286746221"
-          "737601478322790610749306168511127428674495995133915915356224"
-          "918310619036960319859032499300166358810366213025092907421264"
-          "626273732107225741832827931744315876409170648557761141617459"
-          "200.000000"},
+     "243286650855090408008826631337162933240852113040188652285492"
+     "024582509985105384979586092616623582697247208295581286746221"
+     "737601478322790610749306168511127428674495995133915915356224"
+     "918310619036960319859032499300166358810366213025092907421264"
+     "626273732107225741832827931744315876409170648557761141617459"
+     "200.000000"},
     // Stepping as a + k*h changes these digits.
     {"huge_drift", "0.1 550000.3\n997\n",
-          "142669130032448628564478967519220698206615097038534501746131"
-          "388675739321961113258394447227970083267489045480164644998843"
-          "150405235415261597695152672450538736822989009244706257888769"
-          "231014750942970989396055926633366187017891350534440379432835"
-          "835490295225574400513651986308333918237099000402183692485362"
-          "974720.000000"},
+     "142669130032448628564478967519220698206615097038534501746131"
+     "388675739321961113258394447227970083267489045480164644998843"
+     "150405235415261597695152672450538736822989009244706257888769"
+     "231014750942970989396055926633366187017891350534440379432835"
+     "835490295225574400513651986308333918237099000402183692485362"
+     "974720.000000"},
     // GCC, left to contract, fuses f(b) into the end-point sum on FMA targets.
     {"unfused_end_points", "225290.1 224680.309\n1\n",
-          "-86145498444039027895263255855794560143986244403148203744301"
-          "017843577634951573628764218193956989974337937033922595019839"
-          "6092416.000000"},
+     "-86145498444039027895263255855794560143986244403148203744301"
+     "017843577634951573628764218193956989974337937033922595019839"
+     "6092416.000000"},
     // Clang, left to contract, fuses h*f(x) + total on FMA targets.
     {"unfused_interior", "59074 60084.672\n7\n", "98874226158664829524905755148288000.000000"},
     // Likewise.
-    {"unfused_interior_short", "60463.851 60654.992\n4\n", "60616058872120230954055706756513792.000000"},
+    {"unfused_interior_short", "60463.851 60654.992\n4\n",
+     "60616058872120230954055706756513792.000000"},
     // Forms of the same input: every one of these is 0, 100 and 4.
     {"bounds_on_separate_lines", "0\n100\n4\n", "14.204645"},
     {"all_on_one_line", "0 100 4", "14.204645"},
@@ -140,8 +138,8 @@ std::vector<dialogue_case> cases()
         all.push_back({"answers_" + a.name, a.input, both_prompts + report(a.value), "", 0});
 
     const std::string nan = printed_default_nan();
-    all.push_back({"answers_equal_bounds_zero_subintervals", "5 5\n0\n", both_prompts + report(nan),
-                   "", 0});
+    all.push_back(
+        {"answers_equal_bounds_zero_subintervals", "5 5\n0\n", both_prompts + report(nan), "", 0});
     all.push_back({"answers_infinite_left_bound_stepping", "1e400 1\n3\n",
                    both_prompts + report(nan), "", 0});
 
@@ -160,7 +158,8 @@ std::vector<dialogue_case> cases()
               "expected the right bound, found \"hundred\"");
     at_bounds("decimal_comma", "0,5 1\n4\n", "expected the right bound, found \",5\"");
     at_bounds("lone_minus", "0 - 1\n4\n", "expected the right bound, found an incomplete number");
-    at_bounds("bare_hex_prefix", "0x 1\n4\n", "expected the left bound, found an incomplete number");
+    at_bounds("bare_hex_prefix", "0x 1\n4\n",
+              "expected the left bound, found an incomplete number");
     at_bounds("long_token_is_cut", std::string(100, 'z') + " 1\n4\n",
               "expected the left bound, found \"" + std::string(40, 'z') + "...\"");
     at_bounds("control_bytes_are_escaped", std::string("\x01\xff\"\\ 1\n4\n"),
@@ -202,7 +201,7 @@ std::vector<dialogue_case> cases()
     return all;
 }
 
-class Dialogue : public testing::TestWithParam<dialogue_case> {};
+class Dialogue : public testing::TestWithParam<dialogue_case> { };
 
 TEST_P(Dialogue, WritesExactlyWhatTheUserShouldSee)
 {

@@ -21,10 +21,7 @@ struct count_case {
     std::string left_unread;
 };
 
-void PrintTo(const count_case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const count_case& c, std::ostream* os) { *os << c.name; }
 
 std::string rest_of(std::FILE* in)
 {
@@ -34,7 +31,7 @@ std::string rest_of(std::FILE* in)
     return rest;
 }
 
-class ReadCount : public testing::TestWithParam<count_case> {};
+class ReadCount : public testing::TestWithParam<count_case> { };
 
 TEST_P(ReadCount, ReadsLikePercentDWithoutWrapping)
 {
@@ -61,8 +58,8 @@ const count_case count_cases[] = {
     {"negative_zero", "-0", read_fault::none, 0, "", ""},
     {"largest", "2147483647", read_fault::none, 2147483647, "", ""},
     {"smallest", "-2147483648", read_fault::none, -2147483647 - 1, "", ""},
-    {"many_leading_zeros", "00000000000000000000000000002147483647", read_fault::none,
-     2147483647, "", ""},
+    {"many_leading_zeros", "00000000000000000000000000002147483647", read_fault::none, 2147483647,
+     "", ""},
     {"stops_at_point", "4.9 rest\n", read_fault::none, 4, "", ".9 rest\n"},
     {"stops_at_hex_prefix", "0x10", read_fault::none, 0, "", "x10"},
     {"empty", "", read_fault::ended, 0, "", ""},
