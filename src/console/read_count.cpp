@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 namespace console {
 namespace {
 
-// The count is parsed by hand because "%d" is undefined for values that do
-// not fit an int, and glibc silently wraps them (4294967297 reads as 1).
+// A read error outranks whatever the text looked like.
 reading<std::int32_t> fail(std::FILE* in, read_fault fault, std::string found)
 {
     reading<std::int32_t> r;
@@ -25,6 +25,8 @@ reading<std::int32_t> fail(std::FILE* in, read_fault fault, std::string found)
 
 } // namespace
 
+// The count is parsed by hand because "%d" is undefined for values that do
+// not fit an int, and glibc silently wraps them (4294967297 reads as 1).
 reading<std::int32_t> read_count(std::FILE* in)
 {
     errno = 0;
