@@ -3,7 +3,6 @@
 // prompts shown so far, one "trapezoid: " line on the error stream and
 // status 1. Whatever was accepted must be exactly what the C library's own
 // sscanf and strtoll read from the same bytes.
-#include "area/area.hpp"
 #include "console/dialogue.hpp"
 
 #include <algorithm>
@@ -20,6 +19,23 @@ namespace {
 // The rule's time grows with the count and the property does not depend on
 // it, so larger counts are clamped to this before the rule runs.
 constexpr std::int32_t largest_fuzzed_count = 1000;
+
+// What the dialogue handed to the computation, and what it got back.
+struct computed {
+    bool called = false;
+    double left = 0.0;
+    double right = 0.0;
+    std::int32_t subintervals = 0;
+    double result = 0.0;
+};
+computed last_call;
+
+double recorded_area(double left, double right, std::int32_t subintervals)
+{
+    const std::int32_t n = std::clamp(subintervals, -largest_fuzzed_count, largest_fuzzed_count);
+    last_call = {true, left, right, subintervals, area::trapezoid_area(left, right, n)};
+    return last_call.result;
+}
 
 const std::string bounds_prompt = "Enter left and right bounds>";
 const std::string count_prompt = "Enter number of subintervals>";
@@ -97,31 +113,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memory_stream err;
     require(in != nullptr && out.file != nullptr && err.file != nullptr, "streams open");
 
-    const auto given = console::ask_inputs(in, out.file, err.file);
-    int status = EXIT_FAILURE;
-    double area = 0.0;
-    if (given) {
-        const std::int32_t n
-            = std::clamp(given->subintervals, -largest_fuzzed_count, largest_fuzzed_count);
-        area = area::trapezoid_area(given->left, given->right, n);
-        status = console::write_report(out.file, err.file, area);
-    }
+    last_call = {};
+    const int status = console::run_dialogue(in, out.file, err.file, recorded_area);
     std::fclose(in);
     const std::string shown = out.close();
     const std::string complaint = err.close();
 
     if (status == EXIT_SUCCESS) {
-        require(given.has_value() && expected.count_read, "accepted only what the library reads");
-        require(same_bits(given->left, expected.left), "left bound as %lf reads it");
-        require(same_bits(given->right, expected.right), "right bound as %lf reads it");
-        require(given->subintervals == expected.count, "count as strtoll reads it");
+        require(last_call.called && expected.count_read, "accepted only what the library reads");
+        require(same_bits(last_call.left, expected.left), "left bound as %lf reads it");
+        require(same_bits(last_call.right, expected.right), "right bound as %lf reads it");
+        require(last_call.subintervals == expected.count, "count as strtoll reads it");
         require(shown
                     == bounds_prompt + count_prompt + "The approximate total area using\n"
-                        + "the trapezoidal method is: " + printed(area),
+                        + "the trapezoidal method is: " + printed(last_call.result),
                 "prompts and the full report");
         require(complaint.empty(), "nothing on the error stream");
     } else {
         require(status == EXIT_FAILURE, "status 1 on failure");
+        require(!last_call.called, "nothing computed from a refused input");
         require(!expected.count_read, "refused only what the library cannot read");
         require(shown == (expected.bounds_read ? bounds_prompt + count_prompt : bounds_prompt),
                 "only the prompts shown so far");

@@ -1,3 +1,4 @@
+// The one function the program calls: the rule over the built-in curve.
 #include "area/area.hpp"
 
 namespace area {

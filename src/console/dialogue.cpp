@@ -1,12 +1,16 @@
+// The dialogue: prompts, the three reads, the report, and a one-line
+// message for every way they can fail.
 #include "console/dialogue.hpp"
 
-#include "area/area.hpp"
 #include "console/reading.hpp"
 
 #include <cerrno>
+#include <cinttypes>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <limits>
+#include <optional>
 
 namespace console {
 namespace {
@@ -14,10 +18,30 @@ namespace {
 constexpr const char* bounds_prompt = "Enter left and right bounds>";
 constexpr const char* count_prompt = "Enter number of subintervals>";
 
-void complain(std::FILE* err, const std::string& message)
+struct inputs {
+    double left;
+    double right;
+    std::int32_t subintervals;
+};
+
+// The whole line is formatted first, so it reaches an unbuffered stderr in
+// one write. The buffer is larger than any message: the quoted input is cut
+// short, and vsnprintf would only shorten a longer one.
+[[gnu::format(printf, 2, 3)]] void complain(std::FILE* err, const char* format, ...)
 {
-    std::fprintf(err, "trapezoid: %s\n", message.c_str());
+    char message[256];
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    std::fprintf(err, "trapezoid: %s\n", message);
     std::fflush(err);
+}
+
+// Some C libraries (mingw's among them) fail a stream without setting errno.
+const char* reason(int error, const char* fallback)
+{
+    return error != 0 ? std::strerror(error) : fallback;
 }
 
 // Flushing after every write is what makes a failure (a full disk, a closed
@@ -26,10 +50,7 @@ bool flushed(std::FILE* out, std::FILE* err)
 {
     if (std::fflush(out) == 0 && !std::ferror(out))
         return true;
-    const int error = errno;
-    complain(err,
-             std::string("cannot write to standard output: ")
-                 + (error != 0 ? std::strerror(error) : "write error"));
+    complain(err, "cannot write to standard output: %s", reason(errno, "write error"));
     return false;
 }
 
@@ -47,27 +68,25 @@ bool accepted(const reading<T>& r, const char* what, std::FILE* err)
     case read_fault::none:
         return true;
     case read_fault::ended:
-        complain(err, std::string("expected ") + what + ", but the input ended");
+        complain(err, "expected %s, but the input ended", what);
         break;
     case read_fault::not_a_number:
-        complain(err,
-                 std::string("expected ") + what
-                     + (r.found.empty() ? ", found an incomplete number"
-                                        : ", found \"" + r.found + "\""));
+        if (r.found.size == 0)
+            complain(err, "expected %s, found an incomplete number", what);
+        else
+            complain(err, "expected %s, found \"%s\"", what, r.found.text);
         break;
     case read_fault::out_of_range:
-        complain(err,
-                 std::string(what) + " must be from -2147483648 to 2147483647, found \"" + r.found
-                     + "\"");
+        complain(err, "%s must be from %" PRId32 " to %" PRId32 ", found \"%s\"", what,
+                 std::numeric_limits<std::int32_t>::min(),
+                 std::numeric_limits<std::int32_t>::max(), r.found.text);
         break;
     case read_fault::read_error:
-        complain(err, std::string("cannot read ") + what + ": " + std::strerror(r.error));
+        complain(err, "cannot read %s: %s", what, reason(r.error, "read error"));
         break;
     }
     return false;
 }
-
-} // namespace
 
 std::optional<inputs> ask_inputs(std::FILE* in, std::FILE* out, std::FILE* err)
 {
@@ -89,21 +108,22 @@ std::optional<inputs> ask_inputs(std::FILE* in, std::FILE* out, std::FILE* err)
     return inputs{left.value, right.value, count.value};
 }
 
-int write_report(std::FILE* out, std::FILE* err, double area)
+int write_report(std::FILE* out, std::FILE* err, double result)
 {
     errno = 0;
     std::fputs("The approximate total area using\n", out);
-    std::fprintf(out, "the trapezoidal method is: %lf", area);
+    std::fprintf(out, "the trapezoidal method is: %lf", result);
     return flushed(out, err) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err)
+} // namespace
+
+int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err, area_function area_of)
 {
     const auto given = ask_inputs(in, out, err);
     if (!given)
         return EXIT_FAILURE;
-    return write_report(out, err,
-                        area::trapezoid_area(given->left, given->right, given->subintervals));
+    return write_report(out, err, area_of(given->left, given->right, given->subintervals));
 }
 
 } // namespace console

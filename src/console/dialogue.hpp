@@ -2,29 +2,24 @@
 // a two-line report, over whatever streams it is given.
 #pragma once
 
+#include "area/area.hpp"
+
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 
 namespace console {
 
-struct inputs {
-    double left;
-    double right;
-    std::int32_t subintervals;
-};
+// What the dialogue computes once it has read the bounds and the count.
+// The program always uses area::trapezoid_area; the fuzz harness passes one
+// that records its arguments and keeps long counts short.
+using area_function = double (*)(double left, double right, std::int32_t subintervals);
 
 // Writes each prompt, flushed so the user sees it before the read waits,
-// and reads the bounds and then the count. On bad input, the end of input,
-// or a failed write, says why in one "trapezoid: " line on err and returns
-// nothing.
-std::optional<inputs> ask_inputs(std::FILE* in, std::FILE* out, std::FILE* err);
-
-// Writes the two report lines and flushes them. Returns the exit status:
-// 0 only once the report has really been written.
-int write_report(std::FILE* out, std::FILE* err, double area);
-
-// One run of the program: ask, compute, report. Returns the exit status.
-int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err);
+// reads the bounds and then the count, and writes the report. On bad
+// input, the end of input, or a failed read or write, says why in one
+// "trapezoid: " line on err. Returns the exit status: 0 only once the
+// report has really been written.
+int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err,
+                 area_function area_of = area::trapezoid_area);
 
 } // namespace console

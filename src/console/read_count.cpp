@@ -1,16 +1,15 @@
-#include "console/next_token.hpp"
+// Reading the count by hand, so that a value outside 32 bits is refused.
 #include "console/reading.hpp"
 
 #include <cctype>
 #include <cerrno>
 #include <limits>
-#include <utility>
 
 namespace console {
 namespace {
 
 // A read error outranks whatever the text looked like.
-reading<std::int32_t> fail(std::FILE* in, read_fault fault, std::string found)
+reading<std::int32_t> fail(std::FILE* in, read_fault fault, const shown_text& found)
 {
     reading<std::int32_t> r;
     if (std::ferror(in)) {
@@ -18,7 +17,7 @@ reading<std::int32_t> fail(std::FILE* in, read_fault fault, std::string found)
         r.error = errno;
     } else {
         r.fault = fault;
-        r.found = std::move(found);
+        r.found = found;
     }
     return r;
 }
@@ -36,7 +35,7 @@ reading<std::int32_t> read_count(std::FILE* in)
     if (c == EOF)
         return fail(in, read_fault::ended, {});
 
-    std::string text;
+    shown_text text;
     const bool negative = c == '-';
     if (c == '-' || c == '+') {
         append_shown(text, c);
@@ -47,7 +46,7 @@ reading<std::int32_t> read_count(std::FILE* in)
             std::ungetc(c, in);
             append_rest_of_token(in, text);
         }
-        return fail(in, read_fault::not_a_number, std::move(text));
+        return fail(in, read_fault::not_a_number, text);
     }
 
     // The magnitude is kept only while it can still fit; further digits are
@@ -69,7 +68,7 @@ reading<std::int32_t> read_count(std::FILE* in)
     else if (std::ferror(in))
         return fail(in, read_fault::read_error, {});
     if (!fits)
-        return fail(in, read_fault::out_of_range, std::move(text));
+        return fail(in, read_fault::out_of_range, text);
 
     reading<std::int32_t> r;
     r.value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);

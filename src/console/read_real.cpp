@@ -1,4 +1,4 @@
-#include "console/next_token.hpp"
+// Reading a bound: the C library's own "%lf", with the reason when it fails.
 #include "console/reading.hpp"
 
 #include <cerrno>

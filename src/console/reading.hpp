@@ -2,9 +2,10 @@
 // value could not be read.
 #pragma once
 
+#include "console/shown_text.hpp"
+
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
 namespace console {
 
@@ -20,7 +21,7 @@ template <class T>
 struct reading {
     T value{};
     read_fault fault = read_fault::none;
-    std::string found; // printable form of what stood there, for the message
+    shown_text found; // printable form of what stood there, for the message
     int error = 0;     // errno of a read_error
 };
 

@@ -16,9 +16,28 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(Integrand, IsExactlyTheScaleAtZero)
 {
-    // e^0 is exactly 1, so nothing may be added to or folded into the scale.
+    // e^0 is exactly 1, so nothing may be added to the scale.
     EXPECT_EQ(integrand(0.0), curve_scale);
     EXPECT_EQ(integrand(-0.0), curve_scale);
+}
+
+// Heights to the last bit, from the same order of operations computed
+// independently (tests/fixed_order.py) with this C library's exp. Each one
+// changes if the scale is folded into the exponent, as e^(rate x + ln scale).
+TEST(Integrand, FormsTheExponentialFirstAndScalesItLast)
+{
+    struct height {
+        double x;
+        double y;
+    };
+    const height heights[] = {
+        {1000.0, 0x1.e54034a5c1275p-2},
+        {123456.789, 0x1.150e0a7f0008ep+223},
+        {300000.0, 0x1.40dca7f6db35dp+546},
+        {559000.0, 0x1.697ea3d41b1c8p+1020},
+    };
+    for (const auto& [x, y] : heights)
+        EXPECT_EQ(integrand(x), y) << "x = " << x;
 }
 
 TEST(Integrand, IsPositiveAndNeverFallsAcrossItsFiniteRange)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,7 +100,8 @@ TEST(TrapezoidArea, SingleSubintervalIsOneTrapezoid)
 {
     const double a = -40.0;
     const double b = 260.0;
-    EXPECT_DOUBLE_EQ(trapezoid_area(a, b, 1), (integrand(a) + integrand(b)) * (b - a) / 2.0);
+    // Halving is exact, so this is the same binary64 value, not merely close.
+    EXPECT_EQ(trapezoid_area(a, b, 1), (integrand(a) + integrand(b)) * (b - a) / 2.0);
 }
 
 TEST(TrapezoidArea, EqualBoundsGiveZeroOfTheStepsSign)
@@ -132,14 +134,15 @@ TEST(TrapezoidArea, ZeroSubintervalsDivideByZero)
     EXPECT_TRUE(std::isnan(trapezoid_area(5.0, 5.0, 0)));
 }
 
-TEST(TrapezoidArea, NegativeCountGivesTheEndPointTermAlone)
+// A negative count visits no interior point, so what is left is the single
+// trapezoid with its width divided by n. For a power of two that division
+// is exact, which pins the result to the bit.
+TEST(TrapezoidArea, NegativeCountIsTheSingleTrapezoidDividedByTheCount)
 {
-    const double a = 0.0;
-    const double b = 100.0;
-    for (std::int32_t n : {-1, -4, smallest}) {
-        const double h = (b - a) / n;
-        EXPECT_EQ(trapezoid_area(a, b, n), (integrand(a) + integrand(b)) * (h * 0.5))
-            << "n = " << n;
+    for (const auto& [a, b] : {std::pair{0.0, 100.0}, std::pair{-700.5, 2500.25}}) {
+        const double single = trapezoid_area(a, b, 1);
+        for (std::int32_t n : {-1, -4, -1024, smallest})
+            EXPECT_EQ(trapezoid_area(a, b, n), single / n) << a << " to " << b << ", n = " << n;
     }
 }
 

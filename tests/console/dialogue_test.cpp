@@ -2,16 +2,23 @@
 // standard input, and its exact output, error line and exit status are
 // checked. The expected digits come from an independent computation of the
 // same order of binary64 operations (tests/fixed_order.py).
+//
+// The same table checks every build of the program, cross builds under
+// their emulator included. Only two expectations depend on the platform,
+// never on the row: text mode writes "\r\n" where Windows has it, and a
+// NaN prints as that platform's C library prints the NaN its processor
+// makes.
+#include "support/program_under_test.hpp"
 #include "support/run_program.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
+using testing_support::run_options;
 using testing_support::run_program;
 using testing_support::streams;
 
@@ -25,7 +32,7 @@ struct dialogue_case {
     std::string out;
     std::string err;
     int status;
-    streams how = streams::normal;
+    run_options run = {};
 };
 
 // Names the case, rather than dumping its bytes, in test listings.
@@ -36,14 +43,23 @@ std::string report(const std::string& value)
     return "The approximate total area using\nthe trapezoidal method is: " + value;
 }
 
-// The C library decides how a NaN prints ("nan" or "-nan"); the sign is that
-// of the NaN the hardware makes for 0/0 and for inf - inf.
-std::string printed_default_nan()
+// Stands for the platform's printed NaN, which is only asked for when a
+// case that needs it runs.
+const std::string platform_nan = "<the platform's NaN>";
+
+run_options on(streams how, std::size_t output_cap = 0)
 {
-    volatile double zero = 0.0;
-    char text[16];
-    std::snprintf(text, sizeof text, "%lf", zero / zero);
-    return text;
+    run_options run;
+    run.how = how;
+    run.output_cap = output_cap;
+    return run;
+}
+
+run_options with_arguments(std::vector<std::string> arguments)
+{
+    run_options run;
+    run.arguments = std::move(arguments);
+    return run;
 }
 
 struct answer {
@@ -69,11 +85,19 @@ const std::vector<answer> answers = {
     {"symmetric_bounds", "-1000 1000\n37\n", "344.051219"},
     {"reversed_wide", "1000 -1000\n999\n", "-343.916565"},
     {"fractional_bounds", "-250.5 731.25\n12345\n", "189.127580"},
-    {"tiny_interval", "1e-9 2e-9\n3\n", "0.000000"},
+    // Steps of a few ulps of the abscissa, so every x + h rounds.
+    {"tiny_steps", "550000 550000.000001\n3\n",
+     "173933629856873284131905369918120650517175485836337312759552"
+     "533280434541707217615852337744955090557385030198331760494549"
+     "075470262076242754726981855493751095870828135217345042466273"
+     "949455913576072150333535544668409489138055092831878439998230"
+     "325770669161755164027013552645446736492975672650562011136.00"
+     "0000"},
     {"drifting_step", "0.1 0.7\n3\n", "0.079968"},
     {"many_points", "0 0.5\n99999\n", "0.066628"},
     {"underflowing_heights", "-500000 0\n10\n", "3330.325000"},
-    // Every digit of a value near 1e307 shows.
+    // All 281 digits of the integer part show, and folding the scale into
+    // the exponent changes them.
     {"huge_single", "0 500000\n1\n",
      "120874693302515673330350560783801660243322385068318376250802"
      "766167175306852813894059518152981729268358337491361754694656"
@@ -86,22 +110,15 @@ const std::vector<answer> answers = {
      "632426373553695927261806581611181854861723501049016983243022"
      "008658182485076827437720743569864393380059103722339231137441"
      "75397138689876295680.000000"},
-    // Likewise.
-    {"huge_stepped_fraction", "-3.7 545000.9\n1999\n",
-     "243286650855090408008826631337162933240852113040188652285492"
-     "024582509985105384979586092616623582697247208295581286746221"
-     "737601478322790610749306168511127428674495995133915915356224"
-     "918310619036960319859032499300166358810366213025092907421264"
-     "626273732107225741832827931744315876409170648557761141617459"
-     "200.000000"},
-    // Stepping as a + k*h changes these digits.
-    {"huge_drift", "0.1 550000.3\n997\n",
-     "142669130032448628564478967519220698206615097038534501746131"
-     "388675739321961113258394447227970083267489045480164644998843"
-     "150405235415261597695152672450538736822989009244706257888769"
-     "231014750942970989396055926633366187017891350534440379432835"
-     "835490295225574400513651986308333918237099000402183692485362"
-     "974720.000000"},
+    // Only forming the step as (b - a) * (1/n), instead of dividing,
+    // changes digits here that the row above leaves alone.
+    {"huge_stepped_fraction", "-3.7 545000.9\n1990\n",
+     "243308347699702033389374012761868328144522251122157810177635"
+     "288614447761377233525904130256666977251038106178141368273677"
+     "051509555238735279039502833878293708193559658424276432252636"
+     "324779635577449741107592961546642697256192786958809338924887"
+     "045913318849212128051388847808488477365003785130023251219578"
+     "880.000000"},
     // GCC, left to contract, fuses f(b) into the end-point sum on FMA targets.
     {"unfused_end_points", "225290.1 224680.309\n1\n",
      "-86145498444039027895263255855794560143986244403148203744301"
@@ -109,9 +126,6 @@ const std::vector<answer> answers = {
      "6092416.000000"},
     // Clang, left to contract, fuses h*f(x) + total on FMA targets.
     {"unfused_interior", "59074 60084.672\n7\n", "98874226158664829524905755148288000.000000"},
-    // Likewise.
-    {"unfused_interior_short", "60463.851 60654.992\n4\n",
-     "60616058872120230954055706756513792.000000"},
     // Forms of the same input: every one of these is 0, 100 and 4.
     {"bounds_on_separate_lines", "0\n100\n4\n", "14.204645"},
     {"all_on_one_line", "0 100 4", "14.204645"},
@@ -137,11 +151,14 @@ std::vector<dialogue_case> cases()
     for (const auto& a : answers)
         all.push_back({"answers_" + a.name, a.input, both_prompts + report(a.value), "", 0});
 
-    const std::string nan = printed_default_nan();
-    all.push_back(
-        {"answers_equal_bounds_zero_subintervals", "5 5\n0\n", both_prompts + report(nan), "", 0});
+    all.push_back({"answers_equal_bounds_zero_subintervals", "5 5\n0\n",
+                   both_prompts + report(platform_nan), "", 0});
     all.push_back({"answers_infinite_left_bound_stepping", "1e400 1\n3\n",
-                   both_prompts + report(nan), "", 0});
+                   both_prompts + report(platform_nan), "", 0});
+
+    // Command-line arguments change nothing, whatever they look like.
+    all.push_back({"ignores_arguments", "0 100\n4\n", both_prompts + report("14.204645"), "", 0,
+                   with_arguments({"--help", "-", "5 5", "-2147483648", ""})});
 
     // Refusals: the prompts shown so far, one line on stderr, status 1.
     const auto at_bounds = [&](std::string name, std::string input, std::string message) {
@@ -175,44 +192,92 @@ std::vector<dialogue_case> cases()
     at_count("nul_byte_for_count", std::string("0 100\n\0\n", 8),
              "expected the number of subintervals, found \"\\x00\"");
 
-    // Counts outside 32 bits: "%d" would wrap 4294967297 to 1 and run.
-    const auto out_of_range = [&](std::string name, std::string count, std::string shown) {
-        at_count(name, "0 100\n" + count + "\n",
-                 "the number of subintervals must be from -2147483648 to 2147483647, found \""
-                     + shown + "\"");
-    };
-    out_of_range("one_past_largest_count", "2147483648", "2147483648");
-    out_of_range("one_below_smallest_count", "-2147483649", "-2147483649");
-    out_of_range("count_that_wraps_to_one", "4294967297", "4294967297");
-    out_of_range("twenty_digit_count", "99999999999999999999", "99999999999999999999");
-    out_of_range("thousand_digit_count", "1" + std::string(999, '0'),
-                 "1" + std::string(39, '0') + "...");
+    // A count outside 32 bits is refused whole, with the range it must lie
+    // in; "%d" would wrap this one to 1 and run. The reader's own tests
+    // hold the boundaries.
+    at_count("count_that_wraps_to_one", "0 100\n4294967297\n",
+             "the number of subintervals must be from -2147483648 to 2147483647, found "
+             "\"4294967297\"");
 
-    // Streams that fail.
-    all.push_back({"fails_on_full_output", "0 100\n4\n", "",
-                   "trapezoid: cannot write to standard output: No space left on device\n", 1,
-                   streams::stdout_full});
-    all.push_back({"fails_on_closed_output", "0 100\n4\n", "",
-                   "trapezoid: cannot write to standard output: Bad file descriptor\n", 1,
-                   streams::stdout_closed});
+    // Streams that fail. The first write is the first prompt, so a full
+    // or closed output stops the run before anything is read.
+    const auto failing = [&](std::string name, std::string out, std::string message,
+                             run_options how) {
+        all.push_back({"fails_" + name, "0 100\n4\n", out,
+                       message.empty() ? "" : "trapezoid: " + message + "\n", 1, how});
+    };
+    failing("on_full_output", "", "cannot write to standard output: No space left on device",
+            on(streams::stdout_full));
+    failing("on_closed_output", "", "cannot write to standard output: Bad file descriptor",
+            on(streams::stdout_closed));
     all.push_back({"fails_on_closed_input", "", bounds_prompt,
                    "trapezoid: cannot read the left bound: Bad file descriptor\n", 1,
-                   streams::stdin_closed});
+                   on(streams::stdin_closed)});
+    // The report's own write can fail too, after both prompts got out, and
+    // may leave part of the report behind.
+    const std::string too_large = "cannot write to standard output: File too large";
+    failing("on_report_write", both_prompts, too_large,
+            on(streams::stdout_capped, both_prompts.size()));
+    failing("partway_through_the_report", both_prompts + "The approximate", too_large,
+            on(streams::stdout_capped, both_prompts.size() + std::string("The approximate").size()));
+    // A reader that has gone ends the program by SIGPIPE, as it does any
+    // Unix filter, with nothing said.
+    all.push_back({"dies_when_its_reader_has_gone", "0 100\n4\n", "", "", 128 + 13,
+                   on(streams::stdout_reader_gone)});
     return all;
+}
+
+// The expected text as this platform's program writes it.
+std::string as_written(std::string text)
+{
+    if (testing_support::writes_crlf()) {
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+            text.replace(at, 1, "\r\n");
+    }
+    if (const std::size_t at = text.find(platform_nan); at != std::string::npos) {
+        static const std::string nan = testing_support::printed_default_nan();
+        text.replace(at, platform_nan.size(), nan);
+    }
+    return text;
+}
+
+void check(const dialogue_case& c, const run_options& run)
+{
+    const auto result = run_program(c.input, run);
+    EXPECT_EQ(result.out, as_written(c.out));
+    EXPECT_EQ(result.err, as_written(c.err));
+    EXPECT_EQ(result.status, c.status);
 }
 
 class Dialogue : public testing::TestWithParam<dialogue_case> { };
 
-TEST_P(Dialogue, WritesExactlyWhatTheUserShouldSee)
-{
-    const dialogue_case& c = GetParam();
-    const auto result = run_program(c.input, c.how);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.status, c.status);
-}
+TEST_P(Dialogue, WritesExactlyWhatTheUserShouldSee) { check(GetParam(), GetParam().run); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Dialogue, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<dialogue_case>& test) {
+                             return test.param.name;
+                         });
+
+// Contraction into FMA changes printed digits, and only code built for a
+// target that has FMA can contract. So the program is built a second time
+// for such a target, and the same table runs against it wherever the
+// processor has FMA.
+class DialogueBuiltForFma : public testing::TestWithParam<dialogue_case> { };
+
+TEST_P(DialogueBuiltForFma, WritesExactlyWhatTheUserShouldSee)
+{
+    if (testing_support::fma_program[0] == '\0')
+        GTEST_SKIP() << "this build has no FMA variant of the program";
+#if defined(__x86_64__)
+    if (!__builtin_cpu_supports("fma"))
+        GTEST_SKIP() << "this processor has no FMA";
+#endif
+    run_options run = GetParam().run;
+    run.program = testing_support::fma_program;
+    check(GetParam(), run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DialogueBuiltForFma, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<dialogue_case>& test) {
                              return test.param.name;
                          });

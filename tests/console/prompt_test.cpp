@@ -1,6 +1,8 @@
 // Each prompt must reach the user before the program waits for the answer,
 // both over pipes (where stdio would otherwise hold it in its buffer) and
 // at a terminal.
+#include "support/program_under_test.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,17 @@ int exit_status(pid_t pid)
 
 constexpr auto patience = 10s;
 
+// In a child process: becomes the program under test.
+[[noreturn]] void become_the_program()
+{
+    std::vector<char*> argv;
+    for (const char* word : testing_support::program_command)
+        argv.push_back(const_cast<char*>(word));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 TEST(Prompts, ReachAProgramDrivingTheDialogueOverPipes)
 {
     int to_program[2];
@@ -66,8 +80,7 @@ TEST(Prompts, ReachAProgramDrivingTheDialogueOverPipes)
         dup2(from_program[1], STDOUT_FILENO);
         close(to_program[1]);
         close(from_program[0]);
-        execl(TRAPEZOID_PROGRAM, TRAPEZOID_PROGRAM, static_cast<char*>(nullptr));
-        _exit(127);
+        become_the_program();
     }
     close(to_program[0]);
     close(from_program[1]);
@@ -94,8 +107,7 @@ TEST(Prompts, AppearAtATerminalBeforeEachAnswer)
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        execl(TRAPEZOID_PROGRAM, TRAPEZOID_PROGRAM, static_cast<char*>(nullptr));
-        _exit(127);
+        become_the_program();
     }
 
     // The terminal echoes what is typed and turns "\n" into "\r\n".

@@ -1,9 +1,11 @@
-// The count reader: what it accepts, what it refuses, and what it leaves
-// unread for whoever reads the stream next.
+// The count reader: what it accepts, what it refuses, what it leaves unread
+// for whoever reads the stream next, and how a failing stream is reported.
 #include "console/reading.hpp"
+#include "support/failing_stream.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -19,6 +21,7 @@ struct count_case {
     std::int32_t value;
     std::string found;
     std::string left_unread;
+    bool then_fails = false; // the stream fails with EIO after the input
 };
 
 void PrintTo(const count_case& c, std::ostream* os) { *os << c.name; }
@@ -37,14 +40,16 @@ TEST_P(ReadCount, ReadsLikePercentDWithoutWrapping)
 {
     const count_case& c = GetParam();
     std::string bytes = c.input;
-    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
+    std::FILE* in = c.then_fails ? testing_support::failing_after(bytes)
+                                 : fmemopen(bytes.data(), bytes.size(), "r");
     ASSERT_NE(in, nullptr);
 
     const auto r = read_count(in);
     EXPECT_EQ(r.fault, c.fault);
     EXPECT_EQ(r.value, c.value);
-    EXPECT_EQ(r.found, c.found);
-    if (c.fault != read_fault::out_of_range && c.fault != read_fault::not_a_number) {
+    EXPECT_EQ(std::string(r.found.text, r.found.size), c.found);
+    EXPECT_EQ(r.error, c.fault == read_fault::read_error ? EIO : 0);
+    if (!c.then_fails) {
         EXPECT_EQ(rest_of(in), c.left_unread);
     }
     std::fclose(in);
@@ -64,30 +69,30 @@ const count_case count_cases[] = {
     {"stops_at_hex_prefix", "0x10", read_fault::none, 0, "", "x10"},
     {"empty", "", read_fault::ended, 0, "", ""},
     {"only_white_space", "  \n", read_fault::ended, 0, "", ""},
+    // A refusal takes the token it quotes, and nothing after it.
     {"sign_then_end", "-", read_fault::not_a_number, 0, "-", ""},
-    {"double_sign", "--4", read_fault::not_a_number, 0, "--4", ""},
-    {"space_after_sign", "+ 4", read_fault::not_a_number, 0, "+", ""},
-    {"word", "many more", read_fault::not_a_number, 0, "many", ""},
-    {"one_past_largest", "2147483648", read_fault::out_of_range, 0, "2147483648", ""},
+    {"double_sign", "--4 next", read_fault::not_a_number, 0, "--4", " next"},
+    {"space_after_sign", "+ 4", read_fault::not_a_number, 0, "+", " 4"},
+    {"word", "many more", read_fault::not_a_number, 0, "many", " more"},
+    // Counts outside 32 bits are refused whole: "%d" would wrap
+    // 4294967297 to 1 and run, and a prefix of the digits would be a
+    // different count.
+    {"one_past_largest", "2147483648\n", read_fault::out_of_range, 0, "2147483648", "\n"},
     {"one_below_smallest", "-2147483649", read_fault::out_of_range, 0, "-2147483649", ""},
     {"wraps_to_one_under_percent_d", "4294967297", read_fault::out_of_range, 0, "4294967297", ""},
+    {"twenty_digits", "99999999999999999999", read_fault::out_of_range, 0,
+     "99999999999999999999", ""},
+    {"overlong_is_consumed_and_cut", std::string(5000, '9') + " next", read_fault::out_of_range, 0,
+     std::string(40, '9') + "...", " next"},
+    // A failing stream outranks whatever was read before the failure.
+    {"fails_before_the_count", " \n", read_fault::read_error, 0, "", "", true},
+    {"fails_after_a_sign", "-", read_fault::read_error, 0, "", "", true},
+    {"fails_within_the_digits", "12", read_fault::read_error, 0, "", "", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ReadCount, testing::ValuesIn(count_cases),
                          [](const testing::TestParamInfo<count_case>& test) {
                              return test.param.name;
                          });
-
-TEST(ReadCount, ConsumesAllOfAnOverlongNumberAndNothingAfterIt)
-{
-    std::string bytes = std::string(5000, '9') + " next";
-    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
-    ASSERT_NE(in, nullptr);
-    const auto r = read_count(in);
-    EXPECT_EQ(r.fault, read_fault::out_of_range);
-    EXPECT_EQ(r.found, std::string(40, '9') + "...");
-    EXPECT_EQ(rest_of(in), " next");
-    std::fclose(in);
-}
 
 } // namespace

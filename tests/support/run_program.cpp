@@ -1,12 +1,19 @@
+// Starting the program under test in a child process, with its streams set
+// up as each case asks.
 #include "support/run_program.hpp"
 
+#include "support/program_under_test.hpp"
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <iterator>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 namespace testing_support {
 namespace {
@@ -20,17 +27,89 @@ std::string contents(std::FILE* file)
     return text;
 }
 
-} // namespace
-
-run_result run_program(const std::string& input, streams how)
+std::string read_to_end(int fd)
 {
-    // Temporary files rather than pipes: nothing can block, whatever the
-    // program does or does not read.
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (got > 0)
+            text.append(buffer, static_cast<std::size_t>(got));
+        else if (errno != EINTR)
+            break;
+    }
+    return text;
+}
+
+template <std::size_t N>
+std::vector<std::string> command_of(const char* const (&command)[N], bool may_override)
+{
+    std::vector<std::string> words(std::begin(command), std::end(command));
+    if (const char* chosen = std::getenv("TRAPEZOID_PROGRAM"); may_override && chosen != nullptr)
+        words.back() = chosen;
+    return words;
+}
+
+// In the child: set up the streams and start the command. Only returns by
+// ending the child.
+[[noreturn]] void start(const std::vector<std::string>& command, const run_options& options,
+                        int in, int out, int err)
+{
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    // Whatever the test runner ignores, the program meets the defaults.
+    std::signal(SIGPIPE, SIG_DFL);
+    switch (options.how) {
+    case streams::normal:
+        break;
+    case streams::stdout_full:
+        dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+        break;
+    case streams::stdout_closed:
+        close(STDOUT_FILENO);
+        break;
+    case streams::stdin_closed:
+        close(STDIN_FILENO);
+        break;
+    case streams::stdout_capped: {
+        // As `ulimit -f` caps a file, with the signal ignored so the write
+        // fails with EFBIG instead.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit cap{options.output_cap, options.output_cap};
+        setrlimit(RLIMIT_FSIZE, &cap);
+        break;
+    }
+    case streams::stdout_reader_gone: {
+        int gone[2];
+        if (pipe(gone) == 0) {
+            close(gone[0]);
+            dup2(gone[1], STDOUT_FILENO);
+        }
+        break;
+    }
+    }
+
+    std::vector<char*> argv;
+    for (const auto& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    for (const auto& argument : options.arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+run_result run(const std::vector<std::string>& command, const std::string& input,
+               const run_options& options)
+{
+    // Files for input and output, so nothing can block whatever the program
+    // does or does not read. Standard error is a pipe, because a capped
+    // output limit applies to every file the program writes.
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    if (in == nullptr || out == nullptr || err == nullptr)
-        throw std::runtime_error("cannot make temporary files");
+    int err[2];
+    if (in == nullptr || out == nullptr || pipe(err) != 0)
+        throw std::runtime_error("cannot make the program's streams");
     std::fwrite(input.data(), 1, input.size(), in);
     std::fflush(in);
     std::rewind(in);
@@ -39,29 +118,40 @@ run_result run_program(const std::string& input, streams how)
     if (pid < 0)
         throw std::runtime_error("cannot fork");
     if (pid == 0) {
-        dup2(fileno(in), STDIN_FILENO);
-        dup2(fileno(out), STDOUT_FILENO);
-        dup2(fileno(err), STDERR_FILENO);
-        if (how == streams::stdout_full) {
-            const int full = open("/dev/full", O_WRONLY);
-            dup2(full, STDOUT_FILENO);
-        }
-        if (how == streams::stdout_closed)
-            close(STDOUT_FILENO);
-        if (how == streams::stdin_closed)
-            close(STDIN_FILENO);
-        execl(TRAPEZOID_PROGRAM, TRAPEZOID_PROGRAM, static_cast<char*>(nullptr));
-        _exit(127);
+        close(err[0]);
+        start(command, options, fileno(in), fileno(out), err[1]);
     }
+    close(err[1]);
+    std::string complaint = read_to_end(err[0]);
+    close(err[0]);
 
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    run_result result{contents(out), contents(err),
+    run_result result{contents(out), std::move(complaint),
                       WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus)};
     std::fclose(in);
     std::fclose(out);
-    std::fclose(err);
     return result;
 }
+
+} // namespace
+
+run_result run_program(const std::string& input, const run_options& options)
+{
+    std::vector<std::string> command = command_of(program_command, true);
+    if (!options.program.empty())
+        command.back() = options.program;
+    return run(command, input, options);
+}
+
+std::string printed_default_nan()
+{
+    const run_result probe = run(command_of(nan_probe_command, false), "", {});
+    if (probe.status != 0)
+        throw std::runtime_error("the NaN probe failed: " + probe.err);
+    return probe.out;
+}
+
+bool writes_crlf() { return program_writes_crlf; }
 
 } // namespace testing_support

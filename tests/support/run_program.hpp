@@ -1,8 +1,10 @@
-// Runs the built program as a user would: bytes on standard input, and
-// standard output and error captured, or its streams redirected or closed.
+// Runs the program under test as a user would, with bytes on standard
+// input, and collects what it wrote and how it ended.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -11,6 +13,15 @@ enum class streams {
     stdout_full,   // >/dev/full
     stdout_closed, // >&-
     stdin_closed,  // <&-
+    stdout_capped, // a file that cannot grow past output_cap bytes
+    stdout_reader_gone, // a pipe whose reading end is already closed
+};
+
+struct run_options {
+    streams how = streams::normal;
+    std::vector<std::string> arguments;
+    std::size_t output_cap = 0; // for streams::stdout_capped
+    std::string program = {};   // another build of the program, run instead
 };
 
 struct run_result {
@@ -19,6 +30,16 @@ struct run_result {
     int status; // the exit status, or 128 + the signal that ended it
 };
 
-run_result run_program(const std::string& input, streams how = streams::normal);
+// The program under test: this build's own, or the one named by the
+// TRAPEZOID_PROGRAM environment variable, started through the launcher
+// (an emulator) when it was built for another kind of machine.
+run_result run_program(const std::string& input, const run_options& options = {});
+
+// What the platform's C library prints for the NaN that 0/0 makes, as the
+// program under test would print it.
+std::string printed_default_nan();
+
+// Whether the program under test writes text-mode line ends, "\r\n".
+bool writes_crlf();
 
 } // namespace testing_support

@@ -1,0 +1,56 @@
+// Escaping and cutting what the user typed, for quoting in a diagnostic.
+#include "console/shown_text.hpp"
+
+#include <cctype>
+#include <cstring>
+
+namespace console {
+namespace {
+
+bool is_cut(const shown_text& shown) { return shown.size >= shown_limit; }
+
+void put(shown_text& shown, const char* piece)
+{
+    for (; *piece != '\0'; ++piece)
+        shown.text[shown.size++] = *piece;
+    shown.text[shown.size] = '\0';
+}
+
+} // namespace
+
+void append_shown(shown_text& shown, int c)
+{
+    if (is_cut(shown)) {
+        if (std::strcmp(shown.text + shown.size - 3, "...") != 0)
+            put(shown, "...");
+        return;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '"' || byte == '\\') {
+        const char escaped[] = {'\\', static_cast<char>(byte), '\0'};
+        put(shown, escaped);
+    } else if (byte >= 0x20 && byte < 0x7f) {
+        const char plain[] = {static_cast<char>(byte), '\0'};
+        put(shown, plain);
+    } else {
+        static constexpr char digits[] = "0123456789abcdef";
+        const char escaped[] = {'\\', 'x', digits[byte >> 4U], digits[byte & 0xfU], '\0'};
+        put(shown, escaped);
+    }
+}
+
+void append_rest_of_token(std::FILE* in, shown_text& shown)
+{
+    for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
+        if (std::isspace(c)) {
+            std::ungetc(c, in);
+            return;
+        }
+        const bool was_cut = is_cut(shown);
+        append_shown(shown, c);
+        if (was_cut)
+            return; // the "..." mark stands for the rest
+    }
+}
+
+} // namespace console
