@@ -1,6 +1,6 @@
 # Installs the build tree into a fresh prefix and runs the installed program
 # through a piped dialogue, as a user who installed it would.
-# Called with -DBUILD_DIR=... -DPREFIX=...
+# Called with -DBUILD_DIR=... -DPREFIX=... -DMANUAL=... -DGZIP=...
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
   RESULT_VARIABLE status OUTPUT_QUIET)
@@ -8,11 +8,20 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-foreach(file bin/trapezoid share/man/man1/trapezoid.1)
+foreach(file bin/trapezoid share/man/man1/trapezoid.1.gz
+             share/doc/trapezoid/copyright share/doc/trapezoid/changelog.gz)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+
+# man reads the compressed page; it must be the manual, whole.
+execute_process(COMMAND "${GZIP}" -dc "${PREFIX}/share/man/man1/trapezoid.1.gz"
+  OUTPUT_VARIABLE installed_manual RESULT_VARIABLE status)
+file(READ "${MANUAL}" manual)
+if(NOT status EQUAL 0 OR NOT installed_manual STREQUAL manual)
+  message(FATAL_ERROR "the installed manual page is not man/trapezoid.1")
+endif()
 
 file(WRITE "${PREFIX}/answers" "0 100\n4\n")
 execute_process(COMMAND "${PREFIX}/bin/trapezoid"
