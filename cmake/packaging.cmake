@@ -14,10 +14,6 @@ if(NOT latest_entry MATCHES "^trapezoid \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/debian/changelog does not start with version ${PROJECT_VERSION}")
 endif()
 
-# Under any umask, what is installed gets the modes a package expects.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-
 install(TARGETS trapezoid RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 if(CMAKE_OBJCOPY AND NOT WIN32)
   # A stripped install goes as far as Debian's own strip: the compiler's
@@ -79,4 +75,5 @@ endif()
 # stamped on every archive member.
 set(CPACK_DEBIAN_CHANGELOG ${debian_dir}/changelog)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/remake_deb.cmake)
 include(CPack)
