@@ -1,0 +1,29 @@
+# What the built program takes from the machine: in a dynamic build it
+# loads only the C library and its maths library, and on no path, good or
+# bad, does it hold more heap blocks than the two buffers of its streams.
+# Called with -DPROGRAM=... -DREADELF=... -DVALGRIND=... -DWORK=...
+execute_process(COMMAND "${READELF}" -d "${PROGRAM}" OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+if(NOT needed STREQUAL "Shared library: [libm.so.6];Shared library: [libc.so.6]")
+  message(FATAL_ERROR "the program loads more than the C library:\n${needed}")
+endif()
+
+if(NOT VALGRIND)
+  return()
+endif()
+file(MAKE_DIRECTORY "${WORK}")
+set(inputs "0 100\n4\n" "0 hundred\n" "0 100\n4294967297\n" "" "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz 1\n")
+set(outputs "${WORK}/out" "${WORK}/out" "${WORK}/out" "${WORK}/out" "/dev/full")
+foreach(input output IN ZIP_LISTS inputs outputs)
+  file(WRITE "${WORK}/in" "${input}")
+  execute_process(COMMAND "${VALGRIND}" --log-file=${WORK}/log "${PROGRAM}"
+    INPUT_FILE "${WORK}/in" OUTPUT_FILE "${output}" ERROR_QUIET)
+  file(READ "${WORK}/log" log)
+  if(NOT log MATCHES "total heap usage: ([0-9,]+) allocs")
+    message(FATAL_ERROR "valgrind said nothing of the heap:\n${log}")
+  endif()
+  string(REPLACE "," "" blocks "${CMAKE_MATCH_1}")
+  if(blocks GREATER 2)
+    message(FATAL_ERROR "${blocks} heap blocks for the input \"${input}\" to ${output}")
+  endif()
+endforeach()
