@@ -1,7 +1,7 @@
-// How close the rule comes to the least work any single-threaded version of
-// it must do: n + 1 calls of the C library's exp, with the abscissa and the
-// running total as two serial chains of additions. Time is reported per
-// evaluated point, so the sizes and the variants compare directly.
+// The rule beside the work it cannot avoid: n + 1 calls of the C library's
+// exp, with the abscissa and the running total as two serial chains of
+// additions. Time is reported per evaluated point, so the sizes and the
+// variants compare directly.
 #include "area/area.hpp"
 
 #include <benchmark/benchmark.h>
@@ -38,9 +38,11 @@ void rule(benchmark::State& state)
     per_point(state, [](double a, std::int32_t n) { return area::trapezoid_area(a, right, n); });
 }
 
-// The floor: the same n + 1 arguments handed to the bare exp and summed,
-// with nothing scaled or weighted.
-void exp_floor(benchmark::State& state)
+// The baseline: the same n + 1 arguments handed to the bare exp and summed,
+// with nothing scaled or weighted. It is a baseline, not a lower bound: the
+// rule does a little more work a point and still comes out ahead of it in
+// wall time, so compare against it, never read it as a floor.
+void exp_baseline(benchmark::State& state)
 {
     per_point(state, [](double a, std::int32_t n) {
         const double h = (right - a) / n;
@@ -80,7 +82,9 @@ int main(int argc, char** argv)
         return 1;
     for (const std::int64_t n : {1'000, 100'000, 10'000'000}) {
         benchmark::RegisterBenchmark("rule", rule)->Arg(n)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("exp_floor", exp_floor)->Arg(n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("exp_baseline", exp_baseline)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("stored_heights", stored_heights)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond);
