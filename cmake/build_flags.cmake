@@ -15,6 +15,11 @@ target_compile_options(trapezoid_flags INTERFACE
 # protection, full RELRO and immediate binding; on x86 also control-flow
 # protection.
 target_compile_options(trapezoid_flags INTERFACE -fstack-protector-strong)
+# mingw keeps the protector's runtime in libssp, which the driver only
+# links when it sees the option at link time too.
+if(WIN32)
+  target_link_options(trapezoid_flags INTERFACE -fstack-protector-strong)
+endif()
 if(NOT WIN32)
   target_compile_options(trapezoid_flags INTERFACE -fstack-clash-protection)
 endif()
@@ -43,3 +48,19 @@ endif()
 if(TRAPEZOID_BUILD_FUZZERS)
   target_compile_options(trapezoid_flags INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# Links one of our programs with its C library, so that it runs on any
+# machine of its kind, when the build is self-contained.
+function(trapezoid_link_self_contained target)
+  if(NOT TRAPEZOID_SELF_CONTAINED)
+    return()
+  endif()
+  if(WIN32)
+    target_link_options(${target} PRIVATE -static)
+  else()
+    # Static and still position-independent, so ASLR keeps working. Given
+    # among the libraries, so it comes after the -pie that CMake adds to
+    # every position-independent executable, and wins.
+    target_link_libraries(${target} PRIVATE -static-pie)
+  endif()
+endfunction()

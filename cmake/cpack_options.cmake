@@ -2,10 +2,13 @@
 
 # A Debian package holds its own copyright file; an archive carries the
 # README and LICENSE beside the program instead.
-if(CPACK_GENERATOR STREQUAL "DEB")
-  set(CPACK_COMPONENTS_ALL program debian)
-else()
+# The DEB is one package of everything that installs by default; an
+# archive is one archive of the components named here.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
   set(CPACK_COMPONENTS_ALL program archive)
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 endif()
 
 # Every time stamped on the package comes from the latest changelog entry,

@@ -14,7 +14,13 @@ if(NOT latest_entry MATCHES "^trapezoid \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/debian/changelog does not start with version ${PROJECT_VERSION}")
 endif()
 
-install(TARGETS trapezoid RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+# A Windows archive holds the program at its top, beside its README.
+if(WIN32)
+  set(program_destination .)
+else()
+  set(program_destination ${CMAKE_INSTALL_BINDIR})
+endif()
+install(TARGETS trapezoid RUNTIME DESTINATION ${program_destination} COMPONENT program)
 if(CMAKE_OBJCOPY AND NOT WIN32)
   # A stripped install goes as far as Debian's own strip: the compiler's
   # .comment and .note sections leave with the symbols.

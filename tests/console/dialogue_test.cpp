@@ -62,6 +62,24 @@ run_options with_arguments(std::vector<std::string> arguments)
     return run;
 }
 
+// How the platform's C library words the faults of its own streams. Tests
+// here make them as POSIX descriptors; a Windows program sees wine's
+// translation of each, through mingw's C library, which sets no errno when
+// a read fails.
+struct stream_faults {
+    std::string closed_input;
+    std::string too_large;
+    bool ended_by_sigpipe;
+    std::string no_reader;
+};
+
+const stream_faults& stream_faults_of_the_platform()
+{
+    static const stream_faults posix{"Bad file descriptor", "File too large", true, ""};
+    static const stream_faults windows{"read error", "Invalid argument", false, "Invalid argument"};
+    return testing_support::for_windows() ? windows : posix;
+}
+
 struct answer {
     std::string name;
     std::string input;
@@ -201,36 +219,41 @@ std::vector<dialogue_case> cases()
 
     // Streams that fail. The first write is the first prompt, so a full
     // or closed output stops the run before anything is read.
+    const stream_faults& faults = stream_faults_of_the_platform();
     const auto failing = [&](std::string name, std::string out, std::string message,
                              run_options how) {
-        all.push_back({"fails_" + name, "0 100\n4\n", out,
-                       message.empty() ? "" : "trapezoid: " + message + "\n", 1, how});
+        all.push_back({"fails_" + name, "0 100\n4\n", out, "trapezoid: " + message + "\n", 1, how});
     };
-    failing("on_full_output", "", "cannot write to standard output: No space left on device",
-            on(streams::stdout_full));
-    failing("on_closed_output", "", "cannot write to standard output: Bad file descriptor",
-            on(streams::stdout_closed));
+    const std::string cannot_write = "cannot write to standard output: ";
+    failing("on_full_output", "", cannot_write + "No space left on device", on(streams::stdout_full));
+    failing("on_closed_output", "", cannot_write + "Bad file descriptor", on(streams::stdout_closed));
     all.push_back({"fails_on_closed_input", "", bounds_prompt,
-                   "trapezoid: cannot read the left bound: Bad file descriptor\n", 1,
+                   "trapezoid: cannot read the left bound: " + faults.closed_input + "\n", 1,
                    on(streams::stdin_closed)});
     // The report's own write can fail too, after both prompts got out, and
     // may leave part of the report behind.
-    const std::string too_large = "cannot write to standard output: File too large";
-    failing("on_report_write", both_prompts, too_large,
+    failing("on_report_write", both_prompts, cannot_write + faults.too_large,
             on(streams::stdout_capped, both_prompts.size()));
-    failing("partway_through_the_report", both_prompts + "The approximate", too_large,
+    failing("partway_through_the_report", both_prompts + "The approximate",
+            cannot_write + faults.too_large,
             on(streams::stdout_capped, both_prompts.size() + std::string("The approximate").size()));
     // A reader that has gone ends the program by SIGPIPE, as it does any
-    // Unix filter, with nothing said.
-    all.push_back({"dies_when_its_reader_has_gone", "0 100\n4\n", "", "", 128 + 13,
-                   on(streams::stdout_reader_gone)});
+    // Unix filter, with nothing said. Windows has no such signal, and the
+    // write fails like any other.
+    if (faults.ended_by_sigpipe) {
+        all.push_back({"dies_when_its_reader_has_gone", "0 100\n4\n", "", "", 128 + 13,
+                       on(streams::stdout_reader_gone)});
+    } else {
+        failing("when_its_reader_has_gone", "", cannot_write + faults.no_reader,
+                on(streams::stdout_reader_gone));
+    }
     return all;
 }
 
 // The expected text as this platform's program writes it.
 std::string as_written(std::string text)
 {
-    if (testing_support::writes_crlf()) {
+    if (testing_support::for_windows()) {
         for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
             text.replace(at, 1, "\r\n");
     }

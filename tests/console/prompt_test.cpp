@@ -63,7 +63,7 @@ constexpr auto patience = 10s;
     for (const char* word : testing_support::program_command)
         argv.push_back(const_cast<char*>(word));
     argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
 }
 

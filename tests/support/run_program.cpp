@@ -95,7 +95,7 @@ std::vector<std::string> command_of(const char* const (&command)[N], bool may_ov
     for (const auto& argument : options.arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
 }
 
@@ -152,6 +152,6 @@ std::string printed_default_nan()
     return probe.out;
 }
 
-bool writes_crlf() { return program_writes_crlf; }
+bool for_windows() { return program_is_for_windows; }
 
 } // namespace testing_support

@@ -39,7 +39,8 @@ run_result run_program(const std::string& input, const run_options& options = {}
 // program under test would print it.
 std::string printed_default_nan();
 
-// Whether the program under test writes text-mode line ends, "\r\n".
-bool writes_crlf();
+// Whether the program under test is a Windows program, which writes
+// text-mode line ends and meets stream faults the Windows way.
+bool for_windows();
 
 } // namespace testing_support
