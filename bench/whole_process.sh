@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Whole-process timings of the release and packaged programs beside the
+# floors they are judged by: a C program that does nothing, linked as each
+# of them is, and a C loop of the rule's own order, linked statically.
+# Run it after the release and package workflows; it needs hyperfine, a C
+# compiler, valgrind and GNU time. Timings on a shared machine are noisy: compare the
+# ratios of one run, never absolute times.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+release=$PWD/build/release/trapezoid
+package=$PWD/build/package/trapezoid
+for program in "$release" "$package"; do
+    [ -x "$program" ] || { echo "whole_process.sh: build $program first" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo 'int main(void) { return 0; }' >"$work/noop.c"
+cc -O2 -static-pie -o "$work/noop-static" "$work/noop.c"
+cc -O2 -o "$work/noop-dynamic" "$work/noop.c"
+
+# The same reads, order of operations and report as the program, with no
+# checks: the least a static program of this order can do.
+cat >"$work/loop.c" <<'C'
+#include <math.h>
+#include <stdio.h>
+static double f(double x) { return exp(x * 0.001269) * 0.133213; }
+int main(void)
+{
+    double a, b;
+    int n;
+    if (scanf("%lf %lf %d", &a, &b, &n) != 3)
+        return 1;
+    const double h = (b - a) / n;
+    double total = (f(a) + f(b)) * (h * 0.5);
+    double x = a + h;
+    for (int i = 1; i < n; ++i) {
+        total = f(x) * h + total;
+        x = x + h;
+    }
+    printf("%lf", total);
+    return 0;
+}
+C
+cc -O2 -ffp-contract=off -static-pie -o "$work/loop-static" "$work/loop.c" -lm
+
+printf '0 100\n4\n' >"$work/typical"
+printf '0 100\n1000000\n' >"$work/million"
+printf '0 100\n100000000\n' >"$work/large"
+
+# Prints each command's median against the first one's.
+against_first() {
+    awk -F, 'NR == 2 { first = $4 } NR > 1 { printf "  %-16s median %.3f ms  %.2fx\n", $1, $4 * 1000, $4 / first }' "$1"
+}
+
+echo "== a typical dialogue, 0 100 / 4, against a no-op program linked the same way"
+for pair in "static $release" "dynamic $package"; do
+    set -- $pair
+    # The program's start-up is far below what hyperfine can take the
+    # shell's off precisely, but the shell's share is the same for both.
+    hyperfine --warmup 100 --runs 1000 --style none --export-csv "$work/$1.csv" \
+        -n "no-op $1" "$work/noop-$1 <$work/typical" \
+        -n "$(basename "$(dirname "$2")")" "$2 <$work/typical >/dev/null" 2>/dev/null
+    against_first "$work/$1.csv"
+done
+
+echo "== 0 100 with 10^8 subintervals, interleaved runs, against the static C loop"
+programs=("$work/loop-static" "$release" "$package")
+for i in "${!programs[@]}"; do : >"$work/$i.times"; done
+for _ in $(seq 21); do
+    for i in "${!programs[@]}"; do
+        start=$(date +%s%N)
+        "${programs[$i]}" <"$work/large" >/dev/null
+        echo $(( ($(date +%s%N) - start) / 1000 )) >>"$work/$i.times"
+    done
+done
+for i in "${!programs[@]}"; do
+    program=${programs[$i]}
+    sort -n "$work/$i.times" \
+        | awk -v name="$program" '{ t[NR] = $1 } END { printf "%s %d %d\n", name, t[int((NR + 1) / 2)], t[1] }'
+done | awk 'NR == 1 { median = $2; best = $3 }
+    { printf "  %s\n    median %.1f ms  %.2fx   best %.1f ms  %.2fx\n", $1, $2 / 1000, $2 / median, $3 / 1000, $3 / best }'
+
+echo "== instructions at 10^6 subintervals (callgrind)"
+for program in "${programs[@]}"; do
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" <"$work/million" 2>&1 >/dev/null \
+        | sed -n "s|.*refs: *|  $program: |p"
+done
+
+echo "== peak resident memory at 10^8 subintervals"
+for program in "$release" "$package"; do
+    /usr/bin/time -f "  $program: %M KiB" "$program" <"$work/large" >/dev/null
+done
