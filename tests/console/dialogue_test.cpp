@@ -142,7 +142,7 @@ const std::vector<answer> answers = {
      "-86145498444039027895263255855794560143986244403148203744301"
      "017843577634951573628764218193956989974337937033922595019839"
      "6092416.000000"},
-    // Clang, left to contract, fuses h*f(x) + total on FMA targets.
+    // GCC and clang, left to contract, fuse f(x) * h + total on FMA targets.
     {"unfused_interior", "59074 60084.672\n7\n", "98874226158664829524905755148288000.000000"},
     // Forms of the same input: every one of these is 0, 100 and 4.
     {"bounds_on_separate_lines", "0\n100\n4\n", "14.204645"},
