@@ -15,12 +15,11 @@ target_compile_options(trapezoid_flags INTERFACE
 # protection, full RELRO and immediate binding; on x86 also control-flow
 # protection.
 target_compile_options(trapezoid_flags INTERFACE -fstack-protector-strong)
-# mingw keeps the protector's runtime in libssp, which the driver only
-# links when it sees the option at link time too.
 if(WIN32)
+  # mingw keeps the protector's runtime in libssp, which the driver only
+  # links when it sees the option at link time too.
   target_link_options(trapezoid_flags INTERFACE -fstack-protector-strong)
-endif()
-if(NOT WIN32)
+else()
   target_compile_options(trapezoid_flags INTERFACE -fstack-clash-protection)
 endif()
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")

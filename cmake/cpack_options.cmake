@@ -1,9 +1,7 @@
 # Read by cpack for each generator, after CPackConfig.cmake.
 
-# A Debian package holds its own copyright file; an archive carries the
-# README and LICENSE beside the program instead.
-# The DEB is one package of everything that installs by default; an
-# archive is one archive of the components named here.
+# A Debian package is everything that installs by default, its copyright
+# file included; an archive is the program with the README and LICENSE.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
