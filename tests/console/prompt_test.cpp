@@ -1,7 +1,7 @@
 // Each prompt must reach the user before the program waits for the answer,
 // both over pipes (where stdio would otherwise hold it in its buffer) and
 // at a terminal.
-#include "support/program_under_test.hpp"
+#include "support/run_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -56,17 +55,6 @@ int exit_status(pid_t pid)
 
 constexpr auto patience = 10s;
 
-// In a child process: becomes the program under test.
-[[noreturn]] void become_the_program()
-{
-    std::vector<char*> argv;
-    for (const char* word : testing_support::program_command)
-        argv.push_back(const_cast<char*>(word));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
 TEST(Prompts, ReachAProgramDrivingTheDialogueOverPipes)
 {
     int to_program[2];
@@ -80,7 +68,7 @@ TEST(Prompts, ReachAProgramDrivingTheDialogueOverPipes)
         dup2(from_program[1], STDOUT_FILENO);
         close(to_program[1]);
         close(from_program[0]);
-        become_the_program();
+        testing_support::become_program_under_test();
     }
     close(to_program[0]);
     close(from_program[1]);
@@ -107,7 +95,7 @@ TEST(Prompts, AppearAtATerminalBeforeEachAnswer)
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        become_the_program();
+        testing_support::become_program_under_test();
     }
 
     // The terminal echoes what is typed and turns "\n" into "\r\n".

@@ -49,6 +49,19 @@ std::vector<std::string> command_of(const char* const (&command)[N], bool may_ov
     return words;
 }
 
+[[noreturn]] void exec(const std::vector<std::string>& command,
+                       const std::vector<std::string>& arguments = {})
+{
+    std::vector<char*> argv;
+    for (const auto& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
 // In the child: set up the streams and start the command. Only returns by
 // ending the child.
 [[noreturn]] void start(const std::vector<std::string>& command, const run_options& options,
@@ -89,14 +102,7 @@ std::vector<std::string> command_of(const char* const (&command)[N], bool may_ov
     }
     }
 
-    std::vector<char*> argv;
-    for (const auto& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    for (const auto& argument : options.arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    exec(command, options.arguments);
 }
 
 run_result run(const std::vector<std::string>& command, const std::string& input,
@@ -143,6 +149,8 @@ run_result run_program(const std::string& input, const run_options& options)
         command.back() = options.program;
     return run(command, input, options);
 }
+
+void become_program_under_test() { exec(command_of(program_command, true)); }
 
 std::string printed_default_nan()
 {

@@ -35,6 +35,10 @@ struct run_result {
 // (an emulator) when it was built for another kind of machine.
 run_result run_program(const std::string& input, const run_options& options = {});
 
+// In a child process: becomes the program under test, as run_program
+// starts it, with the streams it already has. Never returns.
+[[noreturn]] void become_program_under_test();
+
 // What the platform's C library prints for the NaN that 0/0 makes, as the
 // program under test would print it.
 std::string printed_default_nan();
