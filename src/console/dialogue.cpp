@@ -78,8 +78,8 @@ bool accepted(const reading<T>& r, const char* what, std::FILE* err)
         break;
     case read_fault::out_of_range:
         complain(err, "%s must be from %" PRId32 " to %" PRId32 ", found \"%s\"", what,
-                 std::numeric_limits<std::int32_t>::min(),
-                 std::numeric_limits<std::int32_t>::max(), r.found.text);
+                 std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                 r.found.text);
         break;
     case read_fault::read_error:
         complain(err, "cannot read %s: %s", what, reason(r.error, "read error"));

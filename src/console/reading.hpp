@@ -22,7 +22,7 @@ struct reading {
     T value{};
     read_fault fault = read_fault::none;
     shown_text found; // printable form of what stood there, for the message
-    int error = 0;     // errno of a read_error
+    int error = 0;    // errno of a read_error
 };
 
 // A real as the C library's "%lf" reads it: leading white space skipped,

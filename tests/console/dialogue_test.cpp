@@ -225,8 +225,10 @@ std::vector<dialogue_case> cases()
         all.push_back({"fails_" + name, "0 100\n4\n", out, "trapezoid: " + message + "\n", 1, how});
     };
     const std::string cannot_write = "cannot write to standard output: ";
-    failing("on_full_output", "", cannot_write + "No space left on device", on(streams::stdout_full));
-    failing("on_closed_output", "", cannot_write + "Bad file descriptor", on(streams::stdout_closed));
+    failing("on_full_output", "", cannot_write + "No space left on device",
+            on(streams::stdout_full));
+    failing("on_closed_output", "", cannot_write + "Bad file descriptor",
+            on(streams::stdout_closed));
     all.push_back({"fails_on_closed_input", "", bounds_prompt,
                    "trapezoid: cannot read the left bound: " + faults.closed_input + "\n", 1,
                    on(streams::stdin_closed)});
@@ -234,9 +236,10 @@ std::vector<dialogue_case> cases()
     // may leave part of the report behind.
     failing("on_report_write", both_prompts, cannot_write + faults.too_large,
             on(streams::stdout_capped, both_prompts.size()));
-    failing("partway_through_the_report", both_prompts + "The approximate",
-            cannot_write + faults.too_large,
-            on(streams::stdout_capped, both_prompts.size() + std::string("The approximate").size()));
+    failing(
+        "partway_through_the_report", both_prompts + "The approximate",
+        cannot_write + faults.too_large,
+        on(streams::stdout_capped, both_prompts.size() + std::string("The approximate").size()));
     // A reader that has gone ends the program by SIGPIPE, as it does any
     // Unix filter, with nothing said. Windows has no such signal, and the
     // write fails like any other.
@@ -254,7 +257,8 @@ std::vector<dialogue_case> cases()
 std::string as_written(std::string text)
 {
     if (testing_support::for_windows()) {
-        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        for (std::size_t at = text.find('\n'); at != std::string::npos;
+             at = text.find('\n', at + 2))
             text.replace(at, 1, "\r\n");
     }
     if (const std::size_t at = text.find(platform_nan); at != std::string::npos) {

@@ -80,8 +80,8 @@ const count_case count_cases[] = {
     {"one_past_largest", "2147483648\n", read_fault::out_of_range, 0, "2147483648", "\n"},
     {"one_below_smallest", "-2147483649", read_fault::out_of_range, 0, "-2147483649", ""},
     {"wraps_to_one_under_percent_d", "4294967297", read_fault::out_of_range, 0, "4294967297", ""},
-    {"twenty_digits", "99999999999999999999", read_fault::out_of_range, 0,
-     "99999999999999999999", ""},
+    {"twenty_digits", "99999999999999999999", read_fault::out_of_range, 0, "99999999999999999999",
+     ""},
     {"overlong_is_consumed_and_cut", std::string(5000, '9') + " next", read_fault::out_of_range, 0,
      std::string(40, '9') + "...", " next"},
     // A failing stream outranks whatever was read before the failure.

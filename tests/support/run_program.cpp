@@ -64,8 +64,8 @@ std::vector<std::string> command_of(const char* const (&command)[N], bool may_ov
 
 // In the child: set up the streams and start the command. Only returns by
 // ending the child.
-[[noreturn]] void start(const std::vector<std::string>& command, const run_options& options,
-                        int in, int out, int err)
+[[noreturn]] void start(const std::vector<std::string>& command, const run_options& options, int in,
+                        int out, int err)
 {
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);

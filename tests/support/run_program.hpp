@@ -10,10 +10,10 @@ namespace testing_support {
 
 enum class streams {
     normal,
-    stdout_full,   // >/dev/full
-    stdout_closed, // >&-
-    stdin_closed,  // <&-
-    stdout_capped, // a file that cannot grow past output_cap bytes
+    stdout_full,        // >/dev/full
+    stdout_closed,      // >&-
+    stdin_closed,       // <&-
+    stdout_capped,      // a file that cannot grow past output_cap bytes
     stdout_reader_gone, // a pipe whose reading end is already closed
 };
 
