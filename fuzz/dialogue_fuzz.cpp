@@ -1,12 +1,15 @@
 // Drives the dialogue with arbitrary bytes and checks what a user would
 // see: either both prompts and the full report with status 0, or the
 // prompts shown so far, one "trapezoid: " line on the error stream and
-// status 1. Whatever was accepted must be exactly what the C library's own
-// sscanf and strtoll read from the same bytes.
+// status 1. Whatever was accepted must be exactly what a reference reads
+// from the same bytes: each bound as the C standard defines "%lf", the
+// longest text that could begin a number converted by strtod and taken
+// whole, and the count as strtoll reads it in base 10.
 #include "console/dialogue.hpp"
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -48,8 +51,7 @@ void require(bool holds, const char* what)
     }
 }
 
-// What the C library reads from the same bytes. A NUL ends a C string
-// where the stream reads on, but either way no value can be read there.
+// What the reference reads from the same bytes.
 struct reference_reading {
     bool bounds_read = false;
     bool count_read = false;
@@ -58,14 +60,54 @@ struct reference_reading {
     long long count = 0;
 };
 
-reference_reading read_by_library(const std::string& text)
+// Whether strtod converts all of text, which a NUL inside it would end.
+bool taken_whole(const std::string& text, double* value = nullptr)
+{
+    char* end = nullptr;
+    const double converted = std::strtod(text.c_str(), &end);
+    if (value != nullptr)
+        *value = converted;
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+// Whether some continuation makes item a number: "1e+" and "0x" go on
+// with a digit, "nan(x" with ")", and "infin" with the rest of its word.
+bool could_begin_a_number(const std::string& item)
+{
+    if (taken_whole(item) || taken_whole(item + "0") || taken_whole(item + ")"))
+        return true;
+    const std::size_t sign = item[0] == '+' || item[0] == '-' ? 1 : 0;
+    std::string letters = item.substr(sign);
+    for (char& c : letters)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::string("infinity").starts_with(letters) || std::string("nan").starts_with(letters);
+}
+
+// Reads a bound at `at` as the standard's "%lf" does, and moves past the
+// text it takes. What strtod itself converts can always be taken, so the
+// search starts there.
+bool read_bound(const std::string& text, std::size_t& at, double& value)
+{
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    const std::string rest = text.substr(at);
+    char* end = nullptr;
+    std::strtod(rest.c_str(), &end);
+    std::string item = rest.substr(0, static_cast<std::size_t>(end - rest.c_str()));
+    while (item.size() < rest.size() && could_begin_a_number(item + rest[item.size()]))
+        item += rest[item.size()];
+    at += item.size();
+    return taken_whole(item, &value);
+}
+
+reference_reading read_by_reference(const std::string& text)
 {
     reference_reading r;
-    int used = 0;
-    if (std::sscanf(text.c_str(), "%lf%lf%n", &r.left, &r.right, &used) != 2)
+    std::size_t at = 0;
+    if (!read_bound(text, at, r.left) || !read_bound(text, at, r.right))
         return r;
     r.bounds_read = true;
-    const char* start = text.c_str() + used;
+    const char* start = text.c_str() + at;
     char* end = nullptr;
     errno = 0;
     r.count = std::strtoll(start, &end, 10);
@@ -106,7 +148,7 @@ struct memory_stream {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    const reference_reading expected = read_by_library(bytes);
+    const reference_reading expected = read_by_reference(bytes);
 
     std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
     memory_stream out;
@@ -120,9 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string complaint = err.close();
 
     if (status == EXIT_SUCCESS) {
-        require(last_call.called && expected.count_read, "accepted only what the library reads");
-        require(same_bits(last_call.left, expected.left), "left bound as %lf reads it");
-        require(same_bits(last_call.right, expected.right), "right bound as %lf reads it");
+        require(last_call.called && expected.count_read, "accepted only what the reference reads");
+        require(same_bits(last_call.left, expected.left),
+                "left bound as the standard's %lf reads it");
+        require(same_bits(last_call.right, expected.right),
+                "right bound as the standard's %lf reads it");
         require(last_call.subintervals == expected.count, "count as strtoll reads it");
         require(shown
                     == bounds_prompt + count_prompt + "The approximate total area using\n"
@@ -132,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         require(status == EXIT_FAILURE, "status 1 on failure");
         require(!last_call.called, "nothing computed from a refused input");
-        require(!expected.count_read, "refused only what the library cannot read");
+        require(!expected.count_read, "refused only what the reference cannot read");
         require(shown == (expected.bounds_read ? bounds_prompt + count_prompt : bounds_prompt),
                 "only the prompts shown so far");
         require(complaint.starts_with("trapezoid: ") && complaint.ends_with("\n")

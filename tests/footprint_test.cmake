@@ -1,14 +1,19 @@
-# What the built program takes from the machine: in a dynamic build it
-# loads only the C library and its maths library, and on no path, good or
-# bad, does it hold more heap blocks than the two buffers of its streams.
-# Called with -DPROGRAM=... -DREADELF=... -DVALGRIND=... -DWORK=...
-execute_process(COMMAND "${READELF}" -d "${PROGRAM}" OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
-if(NOT needed STREQUAL "Shared library: [libm.so.6];Shared library: [libc.so.6]")
-  message(FATAL_ERROR "the program loads more than the C library:\n${needed}")
+# What the built program takes from the machine. In a dynamic build it
+# loads only the C library and its maths library (CHECK=libraries), and on
+# no path, good or bad, does it hold more heap blocks than the two buffers
+# of its streams (CHECK=heap).
+# Called with -DCHECK=... -DPROGRAM=... and -DREADELF=... or -DVALGRIND=... -DWORK=...
+if(CHECK STREQUAL "libraries")
+  execute_process(COMMAND "${READELF}" -d "${PROGRAM}" OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+  if(NOT needed STREQUAL "Shared library: [libm.so.6];Shared library: [libc.so.6]")
+    message(FATAL_ERROR "the program loads more than the C library:\n${needed}")
+  endif()
+  return()
 endif()
 
 if(NOT VALGRIND)
+  message("skipped: valgrind is not installed")
   return()
 endif()
 file(MAKE_DIRECTORY "${WORK}")

@@ -71,10 +71,7 @@ bool accepted(const reading<T>& r, const char* what, std::FILE* err)
         complain(err, "expected %s, but the input ended", what);
         break;
     case read_fault::not_a_number:
-        if (r.found.size == 0)
-            complain(err, "expected %s, found an incomplete number", what);
-        else
-            complain(err, "expected %s, found \"%s\"", what, r.found.text);
+        complain(err, "expected %s, found \"%s\"", what, r.found.text);
         break;
     case read_fault::out_of_range:
         complain(err, "%s must be from %" PRId32 " to %" PRId32 ", found \"%s\"", what,

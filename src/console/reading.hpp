@@ -25,8 +25,11 @@ struct reading {
     int error = 0;    // errno of a read_error
 };
 
-// A real as the C library's "%lf" reads it: leading white space skipped,
-// then decimal, hexadecimal, inf or nan forms; "1e999" reads as infinity.
+// A real as the C standard defines "%lf": leading white space skipped,
+// then the longest text that is, or could begin, a decimal, hexadecimal,
+// inf or nan form. That text must be a whole number ("1e+" is refused),
+// and is converted as strtod converts it ("1e999" reads as infinity). A
+// refusal quotes it with the rest of its token.
 reading<double> read_real(std::FILE* in);
 
 // A count as "%d" reads it: leading white space, an optional sign, then

@@ -2,12 +2,9 @@
 #include "console/shown_text.hpp"
 
 #include <cctype>
-#include <cstring>
 
 namespace console {
 namespace {
-
-bool is_cut(const shown_text& shown) { return shown.size >= shown_limit; }
 
 void put(shown_text& shown, const char* piece)
 {
@@ -20,16 +17,18 @@ void put(shown_text& shown, const char* piece)
 
 void append_shown(shown_text& shown, int c)
 {
-    if (is_cut(shown)) {
-        if (std::strcmp(shown.text + shown.size - 3, "...") != 0)
-            put(shown, "...");
+    if (shown.cut)
+        return;
+    if (shown.size >= shown_limit) {
+        put(shown, "...");
+        shown.cut = true;
         return;
     }
     const auto byte = static_cast<unsigned char>(c);
     if (byte == '"' || byte == '\\') {
         const char escaped[] = {'\\', static_cast<char>(byte), '\0'};
         put(shown, escaped);
-    } else if (byte >= 0x20 && byte < 0x7f) {
+    } else if (byte >= 0x20 && byte < 0x7f) { // DEL, 0x7f, is escaped
         const char plain[] = {static_cast<char>(byte), '\0'};
         put(shown, plain);
     } else {
@@ -46,9 +45,8 @@ void append_rest_of_token(std::FILE* in, shown_text& shown)
             std::ungetc(c, in);
             return;
         }
-        const bool was_cut = is_cut(shown);
         append_shown(shown, c);
-        if (was_cut)
+        if (shown.cut)
             return; // the "..." mark stands for the rest
     }
 }

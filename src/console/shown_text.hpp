@@ -16,10 +16,12 @@ struct shown_text {
     // (\xNN); then comes the "..." of the cut and the terminating NUL.
     char text[shown_limit + 3 + 3 + 1] = {};
     std::size_t size = 0;
+    bool cut = false; // the input went on past what is kept
 };
 
-// Appends byte c (as getc returns it) in its printable form. Past
-// shown_limit nothing more is kept and the text ends in "...".
+// Appends byte c (as getc returns it) in its printable form. A byte that
+// comes once the text holds shown_limit characters cuts it: the text then
+// ends in "..." and nothing more is kept.
 void append_shown(shown_text& shown, int c);
 
 // Reads the rest of the token, up to white space or the end of input, and

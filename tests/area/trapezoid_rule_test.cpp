@@ -104,6 +104,18 @@ TEST(TrapezoidArea, SingleSubintervalIsOneTrapezoid)
     EXPECT_EQ(trapezoid_area(a, b, 1), (integrand(a) + integrand(b)) * (b - a) / 2.0);
 }
 
+// The end-point sum is scaled by the half-step, never by the whole step
+// and then halved: near the top of the range the latter overflows.
+TEST(TrapezoidArea, EndPointTermNearTheTopOfTheRangeStaysFinite)
+{
+    const double a = 559318.0;
+    const double b = 559324.0;
+    const double sum = integrand(a) + integrand(b);
+    ASSERT_TRUE(std::isfinite(sum));
+    ASSERT_EQ(sum * (b - a), inf) << "this case could not tell the two orders apart";
+    EXPECT_EQ(trapezoid_area(a, b, 1), sum * 3.0);
+}
+
 TEST(TrapezoidArea, EqualBoundsGiveZeroOfTheStepsSign)
 {
     for (std::int32_t n : {1, 2, 1000}) {

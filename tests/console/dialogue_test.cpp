@@ -4,10 +4,10 @@
 // same order of binary64 operations (tests/fixed_order.py).
 //
 // The same table checks every build of the program, cross builds under
-// their emulator included. Only two expectations depend on the platform,
-// never on the row: text mode writes "\r\n" where Windows has it, and a
-// NaN prints as that platform's C library prints the NaN its processor
-// makes.
+// their emulator included. A few expectations are stated once for the
+// platform, never per row: text mode writes "\r\n" where Windows has it,
+// a NaN prints as that platform's C library prints the NaN its processor
+// makes, and a stream fault is worded as the platform's C library words it.
 #include "support/program_under_test.hpp"
 #include "support/run_program.hpp"
 
@@ -103,7 +103,7 @@ const std::vector<answer> answers = {
     {"symmetric_bounds", "-1000 1000\n37\n", "344.051219"},
     {"reversed_wide", "1000 -1000\n999\n", "-343.916565"},
     {"fractional_bounds", "-250.5 731.25\n12345\n", "189.127580"},
-    // Steps of a few ulps of the abscissa, so every x + h rounds.
+    // Steps of about 2863 ulps of the abscissa, so every x + h rounds.
     {"tiny_steps", "550000 550000.000001\n3\n",
      "173933629856873284131905369918120650517175485836337312759552"
      "533280434541707217615852337744955090557385030198331760494549"
@@ -137,6 +137,15 @@ const std::vector<answer> answers = {
      "324779635577449741107592961546642697256192786958809338924887"
      "045913318849212128051388847808488477365003785130023251219578"
      "880.000000"},
+    // Near the top of the range: (f(a) + f(b)) * m is finite, but the same
+    // sum times h, halved afterwards, would overflow.
+    {"end_points_near_the_top", "559318 559324\n1\n",
+     "143061031314135637350409023946388289853926105209805751096205"
+     "276633534209774729045990587794130027879957507840439447100712"
+     "161064236042721723022629131397267052176788383051507099919320"
+     "275391114488581897340719888347418635238121479986803131319501"
+     "975698046568805453544841222113121220245129753035635758862943"
+     "727386624.000000"},
     // GCC, left to contract, fuses f(b) into the end-point sum on FMA targets.
     {"unfused_end_points", "225290.1 224680.309\n1\n",
      "-86145498444039027895263255855794560143986244403148203744301"
@@ -150,6 +159,9 @@ const std::vector<answer> answers = {
     {"tabs_blank_lines_and_crlf", "\t0\t\r\n\n  100 \r\n\v 4\r\n", "14.204645"},
     {"signs_and_exponents", "+0 +1e2\n+4\n", "14.204645"},
     {"hexadecimal_bounds", "0x0 0x1.9p6\n4\n", "14.204645"},
+    {"cases_of_letters", "0X0 1E2\n4\n", "14.204645"},
+    // The exponent lies past the 31st character.
+    {"long_bound", "0 0.000000000000000000000000000001e32\n4\n", "14.204645"},
     {"leading_zeros_in_count", "0 100\n0000000000000000000004\n", "14.204645"},
     {"count_with_a_point", "0 100\n4.9\n", "14.204645"},
     {"count_followed_by_text", "0 100\n4abc def\n", "14.204645"},
@@ -161,7 +173,11 @@ const std::vector<answer> answers = {
     {"overflowing_bound", "0 1e999\n3\n", "inf"},
     {"infinite_left_bound", "-inf 0\n1\n", "inf"},
     {"infinite_right_bound", "0 -infinity\n1\n", "-inf"},
+    {"words_in_any_case", "-Inf INFINITY\n1\n", "inf"},
 };
+
+// Exactly halfway between 500001 and the next binary64 above it.
+const std::string halfway_above_500001 = "500001.00000000002910383045673370361328125";
 
 std::vector<dialogue_case> cases()
 {
@@ -173,6 +189,27 @@ std::vector<dialogue_case> cases()
                    both_prompts + report(platform_nan), "", 0});
     all.push_back({"answers_infinite_left_bound_stepping", "1e400 1\n3\n",
                    both_prompts + report(platform_nan), "", 0});
+
+    // A bound rounds as the C library's strtod rounds its whole text: the
+    // exact halfway point to even, and the same point with a 1 nine hundred
+    // digits further on upwards.
+    all.push_back({"answers_halfway_bound_rounded_to_even", "0 " + halfway_above_500001 + "\n1\n",
+                   both_prompts
+                       + report("121028422711803290780364718471569896137690310370772727041875"
+                                "683366124875819665374104180530728810702391333198600628435527"
+                                "822468873740000366192850771896499948336109442415937565416209"
+                                "018726102378933347262436250496145608501960933381513948834735"
+                                "15423312330501251194237989288292655300608.000000"),
+                   "", 0});
+    all.push_back({"answers_bound_just_above_halfway",
+                   "0 " + halfway_above_500001 + std::string(900, '0') + "1\n1\n",
+                   both_prompts
+                       + report("121028422711817055168058720980239125571631120797189214648827"
+                                "689553549092935611770675356916344312908315778208589769215504"
+                                "162968546396543206898079208718320860434890653800940786092828"
+                                "408087388055646397074724887246006413109666685946253302928260"
+                                "72291394854159461513426841044772884316160.000000"),
+                   "", 0});
 
     // Command-line arguments change nothing, whatever they look like.
     all.push_back({"ignores_arguments", "0 100\n4\n", both_prompts + report("14.204645"), "", 0,
@@ -192,13 +229,27 @@ std::vector<dialogue_case> cases()
     at_bounds("word_for_right_bound", "0 hundred\n4\n",
               "expected the right bound, found \"hundred\"");
     at_bounds("decimal_comma", "0,5 1\n4\n", "expected the right bound, found \",5\"");
-    at_bounds("lone_minus", "0 - 1\n4\n", "expected the right bound, found an incomplete number");
-    at_bounds("bare_hex_prefix", "0x 1\n4\n",
-              "expected the left bound, found an incomplete number");
+    at_bounds("lone_minus", "0 - 1\n4\n", "expected the right bound, found \"-\"");
+    at_bounds("bare_hex_prefix", "0x 1\n4\n", "expected the left bound, found \"0x\"");
+    // The start of a number is not a number: scanf in glibc would read
+    // each of these bounds as 1 (or 100, or inf), and compute.
+    at_bounds("exponent_sign_without_digits", "0 1e+ 4", "expected the right bound, found \"1e+\"");
+    at_bounds("exponent_without_digits", "0 1e 4", "expected the right bound, found \"1e\"");
+    at_bounds("binary_exponent_without_digits", "0 0x1p 4",
+              "expected the right bound, found \"0x1p\"");
+    at_bounds("exponent_letter_then_a_word", "100ergs 5 4",
+              "expected the left bound, found \"100ergs\"");
+    at_bounds("part_of_infinity", "infin 4", "expected the left bound, found \"infin\"");
+    at_bounds("exponent_sign_then_a_word", "0 1.5e-x 4",
+              "expected the right bound, found \"1.5e-x\"");
+    at_bounds("unclosed_nan_payload", "nan(7 1 4", "expected the left bound, found \"nan(7\"");
     at_bounds("long_token_is_cut", std::string(100, 'z') + " 1\n4\n",
               "expected the left bound, found \"" + std::string(40, 'z') + "...\"");
-    at_bounds("control_bytes_are_escaped", std::string("\x01\xff\"\\ 1\n4\n"),
-              "expected the left bound, found \"\\x01\\xff\\\"\\\\\"");
+    at_bounds("control_bytes_are_escaped", std::string("\x01\xff\x7f\"\\ 1\n4\n"),
+              "expected the left bound, found \"\\x01\\xff\\x7f\\\"\\\\\"");
+    // An escape that begins just before the cut is kept whole.
+    at_bounds("escape_just_before_the_cut", std::string(39, 'z') + "\x01zz 1\n4\n",
+              "expected the left bound, found \"" + std::string(39, 'z') + "\\x01...\"");
     at_count("no_count", "0 100\n", "expected the number of subintervals, but the input ended");
     at_count("word_for_count", "0 100\nfour\n",
              "expected the number of subintervals, found \"four\"");
@@ -216,6 +267,10 @@ std::vector<dialogue_case> cases()
     at_count("count_that_wraps_to_one", "0 100\n4294967297\n",
              "the number of subintervals must be from -2147483648 to 2147483647, found "
              "\"4294967297\"");
+    // The longest message there is, whole up to its closing quote.
+    at_count("longest_message", "0 100\n-" + std::string(60, '9') + "\n",
+             "the number of subintervals must be from -2147483648 to 2147483647, found \"-"
+                 + std::string(39, '9') + "...\"");
 
     // Streams that fail. The first write is the first prompt, so a full
     // or closed output stops the run before anything is read.
@@ -234,6 +289,9 @@ std::vector<dialogue_case> cases()
                    on(streams::stdin_closed)});
     // The report's own write can fail too, after both prompts got out, and
     // may leave part of the report behind.
+    // The second prompt that cannot be written stops the run there.
+    failing("on_second_prompt", bounds_prompt, cannot_write + faults.too_large,
+            on(streams::stdout_capped, bounds_prompt.size()));
     failing("on_report_write", both_prompts, cannot_write + faults.too_large,
             on(streams::stdout_capped, both_prompts.size()));
     failing(

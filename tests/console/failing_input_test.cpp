@@ -1,7 +1,8 @@
-// The dialogue over an input that fails partway: each value's read error
-// is reported as a read error, naming that value, and nothing is computed.
+// The dialogue over streams that fail partway: each value's read error is
+// reported as a read error, naming that value, a prompt that cannot be
+// written stops the run there, and in either case nothing is computed.
 #include "console/dialogue.hpp"
-#include "support/failing_stream.hpp"
+#include "support/test_streams.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,18 @@ const failing_case failing_cases[] = {
      "trapezoid: cannot read the left bound: Input/output error\n"},
     {"at_the_right_bound", "0 ", EIO, bounds_prompt,
      "trapezoid: cannot read the right bound: Input/output error\n"},
+    // Digits already read do not make a bound of a failed read, nor does
+    // the start of an exponent, nor the start of a word.
+    {"within_the_left_bound", "12", EIO, bounds_prompt,
+     "trapezoid: cannot read the left bound: Input/output error\n"},
+    {"within_the_right_bound", "0 10", EIO, bounds_prompt,
+     "trapezoid: cannot read the right bound: Input/output error\n"},
+    {"within_an_exponent", "0 1e", EIO, bounds_prompt,
+     "trapezoid: cannot read the right bound: Input/output error\n"},
+    {"within_a_word", "0 infin", EIO, bounds_prompt,
+     "trapezoid: cannot read the right bound: Input/output error\n"},
+    {"within_a_malformed_bound", "0 1e+x", EIO, bounds_prompt,
+     "trapezoid: cannot read the right bound: Input/output error\n"},
     {"at_the_count", "0 100\n", EIO, both_prompts,
      "trapezoid: cannot read the number of subintervals: Input/output error\n"},
     // Digits already read do not make a count of a failed read.
@@ -79,5 +92,41 @@ INSTANTIATE_TEST_SUITE_P(Streams, FailingInput, testing::ValuesIn(failing_cases)
                          [](const testing::TestParamInfo<failing_case>& test) {
                              return test.param.name;
                          });
+
+std::string rest_of(std::FILE* in)
+{
+    std::string rest;
+    for (int c = std::getc(in); c != EOF; c = std::getc(in))
+        rest += static_cast<char>(c);
+    return rest;
+}
+
+// Were the failure of the second prompt let pass, the count would be read,
+// the area computed, and the report's write fail again with a second line.
+TEST(FailingOutput, AtTheSecondPromptStopsTheRunBeforeTheCountIsRead)
+{
+    std::string bytes = "0 100\n4\n";
+    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
+    std::string shown;
+    std::FILE* out = testing_support::full_after(shown, bounds_prompt.size());
+    char* err_text = nullptr;
+    std::size_t err_size = 0;
+    std::FILE* err = open_memstream(&err_text, &err_size);
+    ASSERT_TRUE(in != nullptr && out != nullptr && err != nullptr);
+
+    computed = false;
+    const int status = console::run_dialogue(in, out, err, must_not_compute);
+    std::fclose(err);
+    EXPECT_EQ(status, EXIT_FAILURE);
+    EXPECT_FALSE(computed);
+    EXPECT_EQ(shown, bounds_prompt);
+    EXPECT_EQ(std::string(err_text, err_size),
+              "trapezoid: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(rest_of(in), "\n4\n");
+    std::fclose(in);
+    // Closing flushes again into the full stream; the run is over by then.
+    std::fclose(out);
+    std::free(err_text);
+}
 
 } // namespace

@@ -1,7 +1,7 @@
 // The count reader: what it accepts, what it refuses, what it leaves unread
 // for whoever reads the stream next, and how a failing stream is reported.
 #include "console/reading.hpp"
-#include "support/failing_stream.hpp"
+#include "support/test_streams.hpp"
 
 #include <gtest/gtest.h>
 

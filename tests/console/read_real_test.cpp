@@ -1,0 +1,255 @@
+// The bound reader: it takes the longest text that is, or could begin, a
+// number, as the C standard's "%lf" does; it accepts that text only when it
+// is a whole number, converted exactly as strtod converts the same text;
+// and it refuses the start of a number, quoting it with the rest of its
+// token, and a failing stream.
+#include "console/reading.hpp"
+#include "support/test_streams.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::read_fault;
+using console::read_real;
+
+struct real_case {
+    std::string name;
+    std::string input;
+    std::string number; // the text strtod must agree with; "" for a refusal
+    std::string left_unread;
+    read_fault fault = read_fault::none;
+    std::string found = {};
+    bool then_fails = false; // the stream fails with EIO after the input
+};
+
+void PrintTo(const real_case& c, std::ostream* os) { *os << c.name; }
+
+std::string rest_of(std::FILE* in)
+{
+    std::string rest;
+    for (int c = std::getc(in); c != EOF; c = std::getc(in))
+        rest += static_cast<char>(c);
+    return rest;
+}
+
+std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+// 2^-k written out in full, "0.000...", from the digits of 5^k: the kind of
+// number whose last digit decides how a halfway case rounds.
+std::string two_to_the_minus(int k)
+{
+    std::vector<int> digits{1}; // least significant first
+    for (int i = 0; i < k; ++i) {
+        int carry = 0;
+        for (int& d : digits) {
+            const int product = d * 5 + carry;
+            d = product % 10;
+            carry = product / 10;
+        }
+        if (carry != 0)
+            digits.push_back(carry);
+    }
+    std::string text = "0." + std::string(static_cast<std::size_t>(k) - digits.size(), '0');
+    for (auto d = digits.rbegin(); d != digits.rend(); ++d)
+        text += static_cast<char>('0' + *d);
+    return text;
+}
+
+real_case accepted(std::string name, std::string input, std::string number, std::string left = "")
+{
+    return {std::move(name), std::move(input), std::move(number), std::move(left)};
+}
+
+real_case whole(std::string name, std::string number)
+{
+    std::string input = number;
+    return accepted(std::move(name), std::move(input), std::move(number));
+}
+
+real_case refused(std::string name, std::string input, std::string found, std::string left = "")
+{
+    return {std::move(name), std::move(input),         "",
+            std::move(left), read_fault::not_a_number, std::move(found)};
+}
+
+real_case failing(std::string name, std::string input)
+{
+    return {std::move(name), std::move(input), "", "", read_fault::read_error, "", true};
+}
+
+std::vector<real_case> real_cases()
+{
+    const std::string zeros(1000, '0');
+    // Halfway between 1 and the next binary64 above it, and between zero
+    // and the smallest subnormal: both round to even, and go up once any
+    // later digit is nonzero.
+    const std::string above_one = "1.00000000000000011102230246251565404236316680908203125";
+    const std::string below_smallest = two_to_the_minus(1075);
+
+    return {
+        whole("integer", "42"),
+        accepted("leading_white_space", " \t\r\n\v\f-3.25 next", "-3.25", " next"),
+        whole("point_first", ".5"),
+        whole("point_last", "7."),
+        accepted("exponent_signs", "1e+2 1E-2", "1e+2", " 1E-2"),
+        whole("negative_zero", "-0"),
+        whole("zeros", "000.000e5"),
+        whole("hexadecimal", "0x1.8p1"),
+        whole("hexadecimal_in_capitals", "-0X1F.Cp-3"),
+        whole("hexadecimal_without_exponent", "0x1f"),
+        whole("hexadecimal_fraction_only", "0x.8"),
+        whole("hexadecimal_negative_zero", "-0x0p9"),
+        whole("infinity", "-inf"),
+        whole("infinity_spelt_out", "InFiNiTy"),
+        whole("nan", "NaN"),
+        whole("nan_with_a_payload", "nan(0x7ff)"),
+        whole("nan_with_a_word", "-nan(Quiet_1)"),
+        whole("nan_with_an_empty_payload", "nan()"),
+        whole("overflow", "1e999"),
+        whole("underflow", "-1e-999"),
+        // The text stops where no number could go on; the rest is the next
+        // reader's.
+        accepted("second_point", "1.5.5", "1.5", ".5"),
+        accepted("exponent_then_a_letter", "1e5e", "1e5", "e"),
+        accepted("binary_exponent_twice", "0x1p3p", "0x1p3", "p"),
+        accepted("binary_exponent_after_decimal", "1p3", "1", "p3"),
+        accepted("hexadecimal_digits_after_decimal", "12ab", "12", "ab"),
+        accepted("decimal_comma", "0,5", "0", ",5"),
+        accepted("inf_then_letters", "info", "inf", "o"),
+        accepted("infinity_then_letters", "infinityx", "infinity", "x"),
+        accepted("nan_then_letters", "nanx", "nan", "x"),
+        accepted("payload_then_more", "nan(1)2", "nan(1)", "2"),
+        // Longer than any small buffer, and rounded as strtod rounds the
+        // whole text.
+        accepted("exponent_past_the_thirty_first_character", "0.000000000000000000000000000001e32 ",
+                 "0.000000000000000000000000000001e32", " "),
+        whole("thousand_digits", std::string(500, '7') + "." + std::string(500, '3')),
+        whole("halfway_above_one_rounds_to_even", above_one),
+        whole("just_above_halfway_above_one", above_one + zeros + "1"),
+        whole("halfway_to_the_smallest_subnormal_rounds_to_even", below_smallest),
+        whole("just_above_halfway_to_the_smallest_subnormal", below_smallest + zeros + "1"),
+        whole("long_run_of_zeros_after_the_point", "0." + zeros + zeros + "123e2003"),
+        whole("long_run_of_zeros_before_the_point", zeros + zeros + "1.5"),
+        whole("huge_exponent", "1e99999999999999999999999999"),
+        whole("huge_negative_exponent", "-1e-99999999999999999999999999"),
+        whole("hexadecimal_halfway_rounds_to_even", "0x1.00000000000008"),
+        whole("hexadecimal_just_above_halfway", "0x1.00000000000008" + zeros + "1"),
+        whole("hexadecimal_long_run_of_zeros", "0x" + zeros + "1p-1074"),
+        whole("hexadecimal_huge_exponent", "0x1p99999999999999999999"),
+        // The sequence of a long payload is shortened, but strtod must
+        // still see the same payload, or see none.
+        whole("long_decimal_payload", "nan(" + std::string(100, '9') + ")"),
+        whole("long_octal_payload", "nan(" + zeros + "17)"),
+        whole("long_hexadecimal_payload", "nan(0x" + zeros + "abc)"),
+        whole("long_payload_that_is_no_number", "nan(" + zeros + "8)"),
+        whole("long_payload_that_is_a_word", "nan(x" + zeros + ")"),
+        whole("long_payload_after_a_bare_0x", "nan(0xg" + zeros + ")"),
+
+        // The start of a number is refused, quoted with the rest of its
+        // token, and nothing after the token is taken.
+        refused("exponent_sign_alone", "1e+ next", "1e+", " next"),
+        refused("exponent_letter_alone", "1e", "1e"),
+        refused("binary_exponent_letter_alone", "0x1p", "0x1p"),
+        refused("ergs", "100ergs of energy", "100ergs", " of energy"),
+        refused("exponent_sign_then_a_word", "1.5e-x", "1.5e-x"),
+        refused("part_of_infinity", "infin", "infin"),
+        refused("part_of_inf", "in x", "in", " x"),
+        refused("part_of_nan", "na", "na"),
+        refused("unclosed_payload", "nan(12 )", "nan(12", " )"),
+        refused("payload_with_a_sign", "nan(1-2)", "nan(1-2)"),
+        refused("sign_alone", "+ 1", "+", " 1"),
+        refused("point_alone", ". 1", ".", " 1"),
+        refused("point_then_exponent", "-.e5", "-.e5"),
+        refused("bare_hexadecimal_prefix", "0x", "0x"),
+        refused("hexadecimal_point_alone", "0x.p1", "0x.p1"),
+        refused("hexadecimal_prefix_then_a_word", "0xg", "0xg"),
+        refused("word", "zero 1", "zero", " 1"),
+        refused("nul_bytes", std::string("\0\0 1", 4), "\\x00\\x00", " 1"),
+        refused("long_start_of_a_number", std::string(100, '1') + "e+x",
+                std::string(40, '1') + "..."),
+        {"empty", "", "", "", read_fault::ended},
+        {"only_white_space", " \n\t", "", "", read_fault::ended},
+
+        // A failing stream outranks whatever was read before the failure.
+        failing("fails_before_the_bound", " \n"),
+        failing("fails_within_the_digits", "12"),
+        failing("fails_within_an_exponent", "1e"),
+        failing("fails_within_a_word", "infin"),
+        failing("fails_within_a_payload", "nan(ab"),
+        failing("fails_within_a_refused_token", "zz"),
+    };
+}
+
+class ReadReal : public testing::TestWithParam<real_case> { };
+
+TEST_P(ReadReal, ReadsAsTheStandardsPercentLfAndRoundsAsStrtod)
+{
+    const real_case& c = GetParam();
+    std::string bytes = c.input;
+    std::FILE* in = c.then_fails ? testing_support::failing_after(bytes)
+                                 : fmemopen(bytes.data(), bytes.size(), "r");
+    ASSERT_NE(in, nullptr);
+
+    const auto r = read_real(in);
+    EXPECT_EQ(r.fault, c.fault);
+    if (c.fault == read_fault::none) {
+        char* end = nullptr;
+        const double expected = std::strtod(c.number.c_str(), &end);
+        ASSERT_EQ(*end, '\0') << "strtod should take the whole expected text";
+        EXPECT_EQ(bits(r.value), bits(expected)) << r.value << " for " << expected;
+    }
+    EXPECT_EQ(std::string(r.found.text, r.found.size), c.found);
+    EXPECT_EQ(r.error, c.fault == read_fault::read_error ? EIO : 0);
+    if (!c.then_fails) {
+        EXPECT_EQ(rest_of(in), c.left_unread);
+    }
+    std::fclose(in);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadReal, testing::ValuesIn(real_cases()),
+                         [](const testing::TestParamInfo<real_case>& test) {
+                             return test.param.name;
+                         });
+
+// Numbers of millions of characters, made only when their test runs.
+TEST(ReadReal, RoundsNumbersOfMillionsOfCharactersAsStrtod)
+{
+    const std::string zeros(2'000'000, '0');
+    for (const std::string& number : {"1" + zeros + "e-2000000", "0." + zeros + "1e2000001",
+                                      std::string(20'000'000, '3') + "e-20000000"}) {
+        std::string bytes = number;
+        std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
+        ASSERT_NE(in, nullptr);
+        const auto r = read_real(in);
+        std::fclose(in);
+        EXPECT_EQ(r.fault, read_fault::none);
+        EXPECT_EQ(bits(r.value), bits(std::strtod(number.c_str(), nullptr)))
+            << number.size() << " characters";
+    }
+}
+
+// Refusing a token reads no more of it than the message can quote: a
+// stream of NUL bytes is not read to its end.
+TEST(ReadReal, StopsReadingARefusedTokenAtTheCut)
+{
+    std::size_t given = 0;
+    std::FILE* in = testing_support::repeating('\0', 1'000'000, given);
+    ASSERT_NE(in, nullptr);
+
+    const auto r = read_real(in);
+    std::fclose(in);
+    EXPECT_EQ(r.fault, read_fault::not_a_number);
+    EXPECT_TRUE(r.found.cut);
+    EXPECT_LE(given, 2 * console::shown_limit);
+}
+
+} // namespace
