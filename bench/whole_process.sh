@@ -49,6 +49,9 @@ cc -O2 -ffp-contract=off -static-pie -o "$work/loop-static" "$work/loop.c" -lm
 printf '0 100\n4\n' >"$work/typical"
 printf '0 100\n1000000\n' >"$work/million"
 printf '0 100\n100000000\n' >"$work/large"
+# A right bound of 20 million digits, 33.33...: the reader holds a fixed
+# number of them, where scanf would hold them all.
+{ printf '0 '; head -c 20000000 /dev/zero | tr '\0' 3; printf 'e-19999998\n4\n'; } >"$work/digits"
 
 # Prints each command's median against the first one's.
 against_first() {
@@ -92,4 +95,10 @@ done
 echo "== peak resident memory at 10^8 subintervals"
 for program in "$release" "$package"; do
     /usr/bin/time -f "  $program: %M KiB" "$program" <"$work/large" >/dev/null
+done
+
+echo "== peak resident memory and time for a bound of 20 million digits, beside 0 100 / 4"
+for program in "$release" "$package"; do
+    /usr/bin/time -f "  $program, 0 100 / 4: %M KiB, %e s" "$program" <"$work/typical" >/dev/null
+    /usr/bin/time -f "  $program, 20 million digits: %M KiB, %e s" "$program" <"$work/digits" >/dev/null
 done
