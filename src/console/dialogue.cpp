@@ -38,7 +38,7 @@ struct inputs {
     std::fflush(err);
 }
 
-// Some C libraries (mingw's among them) fail a stream without setting errno.
+// A C library may fail a stream without setting errno.
 const char* reason(int error, const char* fallback)
 {
     return error != 0 ? std::strerror(error) : fallback;

@@ -64,8 +64,8 @@ run_options with_arguments(std::vector<std::string> arguments)
 
 // How the platform's C library words the faults of its own streams. Tests
 // here make them as POSIX descriptors; a Windows program sees wine's
-// translation of each, through mingw's C library, which sets no errno when
-// a read fails.
+// translation of each, through the Windows C runtime, which reports each of
+// them as an invalid argument.
 struct stream_faults {
     std::string closed_input;
     std::string too_large;
@@ -76,7 +76,8 @@ struct stream_faults {
 const stream_faults& stream_faults_of_the_platform()
 {
     static const stream_faults posix{"Bad file descriptor", "File too large", true, ""};
-    static const stream_faults windows{"read error", "Invalid argument", false, "Invalid argument"};
+    static const stream_faults windows{"Invalid argument", "Invalid argument", false,
+                                       "Invalid argument"};
     return testing_support::for_windows() ? windows : posix;
 }
 
