@@ -1,14 +1,16 @@
-# Installing, and the packages CPack makes from the same install rules:
-# the Debian package (DEB), and the archives of the self-contained program
-# (TGZ on Linux, ZIP on Windows). Each installs one set of components:
+# Installing, and the archives of the self-contained program that CPack
+# makes from the same install rules (TGZ on Linux, ZIP on Windows). The
+# Debian package is built from packaging/debian by Debian's own tools; see
+# debian_package.cmake. The install rules have three components:
 #   program  the program and, outside Windows, its manual page;
-#   debian   the Debian copyright file and changelog, in the doc folder;
-#   archive  README and LICENSE, beside the program in an archive.
+#   docs     README.md and LICENSE in the documentation folder;
+#   archive  the same two beside the program, in an archive only.
 include(GNUInstallDirs)
 
 set(debian_dir ${PROJECT_SOURCE_DIR}/packaging/debian)
 
-# The changelog's latest entry names the version being packaged.
+# The changelog's latest entry names the version being packaged, and dates
+# the archives.
 file(STRINGS ${debian_dir}/changelog latest_entry LIMIT_COUNT 1)
 if(NOT latest_entry MATCHES "^trapezoid \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/debian/changelog does not start with version ${PROJECT_VERSION}")
@@ -35,51 +37,35 @@ endif()
 if(NOT WIN32)
   # gzip -n leaves out the name and time that would make two builds differ.
   find_program(GZIP gzip REQUIRED)
-  set(gzipped ${PROJECT_BINARY_DIR}/gzipped)
-  foreach(source IN ITEMS ${PROJECT_SOURCE_DIR}/man/trapezoid.1 ${debian_dir}/changelog)
-    get_filename_component(name ${source} NAME)
-    add_custom_command(OUTPUT ${gzipped}/${name}.gz
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${gzipped}
-      COMMAND ${GZIP} -9n -c ${source} > ${gzipped}/${name}.gz
-      DEPENDS ${source}
-      COMMENT "Compressing ${name}")
-  endforeach()
-  add_custom_target(gzipped_documents ALL DEPENDS ${gzipped}/trapezoid.1.gz ${gzipped}/changelog.gz)
-
-  install(FILES ${gzipped}/trapezoid.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
-  install(FILES ${debian_dir}/copyright ${gzipped}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian)
+  set(manual ${PROJECT_SOURCE_DIR}/man/trapezoid.1)
+  set(gzipped_manual ${PROJECT_BINARY_DIR}/trapezoid.1.gz)
+  add_custom_command(OUTPUT ${gzipped_manual}
+    COMMAND ${GZIP} -9n -c ${manual} > ${gzipped_manual}
+    DEPENDS ${manual}
+    COMMENT "Compressing trapezoid.1")
+  add_custom_target(gzipped_manual ALL DEPENDS ${gzipped_manual})
+  install(FILES ${gzipped_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-  DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
-
-set(TRAPEZOID_PACKAGE_MAINTAINER
-  "trapezoid maintainers <maintainers@users.noreply.c-seed-d6a8e6c9.example>"
-  CACHE STRING "Maintainer field of the Debian package")
+set(documents ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE)
+install(FILES ${documents} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT docs)
+install(FILES ${documents} DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_VENDOR "trapezoid maintainers")
-set(CPACK_PACKAGE_CONTACT "${TRAPEZOID_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION "\
-trapezoid asks for two bounds and a number of subintervals, and prints the
-composite trapezoidal approximation of the area under the built-in curve
-y = 0.133213 * e^(0.001269 * x).
-.
-Every step is IEEE binary64 in a fixed order, so one input prints the same
-digits on the same C library and processor features. It runs in one pass
-and constant memory for any count a signed 32-bit integer holds.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
-set(CPACK_DEBIAN_PACKAGE_SECTION math)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Depends: is worked out from the binary's shared libraries.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR TGZ)
 endif()
-
-# Read by cpack itself: it picks each generator's components, and the time
-# stamped on every archive member.
-set(CPACK_DEBIAN_CHANGELOG ${debian_dir}/changelog)
+# An archive is the program with the README and LICENSE beside it.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL program archive)
+set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# Read by cpack itself, to date every archive member.
+set(CPACK_TRAPEZOID_CHANGELOG ${debian_dir}/changelog)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/remake_deb.cmake)
 include(CPack)
+
+include(cmake/debian_package.cmake)

@@ -1,11 +1,11 @@
-# The tests of a cross build. The program and the NaN probe are built for
-# the target; the dialogue tests are built for this machine, in a tree of
-# their own below this one, and start both through the emulator. The same
-# table then checks the foreign program that checks every native build.
-include(print_nan.cmake)
-
+# The tests of a cross build. The program is built for the target; the
+# dialogue tests are built for this machine, in a tree of their own below
+# this one, and start it through the emulator. The same table then checks
+# the foreign program that checks every native build.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  message(FATAL_ERROR "a cross build's tests need CMAKE_CROSSCOMPILING_EMULATOR")
+  message(WARNING "No CMAKE_CROSSCOMPILING_EMULATOR to run the ${CMAKE_SYSTEM_PROCESSOR} program "
+                  "with: its tests are skipped; the program is built all the same.")
+  return()
 endif()
 
 include(ExternalProject)
@@ -15,16 +15,16 @@ ExternalProject_Add(host_tests
   BINARY_DIR ${host_tree}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
   CMAKE_CACHE_ARGS
-    -DTRAPEZOID_BUILD_TESTS:BOOL=ON
+    -DBUILD_TESTING:BOOL=ON
     -DTRAPEZOID_PROGRAM_UNDER_TEST:FILEPATH=$<TARGET_FILE:trapezoid>
-    -DTRAPEZOID_NAN_PROBE:FILEPATH=$<TARGET_FILE:print_nan>
     -DTRAPEZOID_PROGRAM_LAUNCHER:STRING=${CMAKE_CROSSCOMPILING_EMULATOR}
     -DTRAPEZOID_PROGRAM_FOR_WINDOWS:BOOL=${WIN32}
+    -DTRAPEZOID_WARNINGS:BOOL=${TRAPEZOID_WARNINGS}
     -DCMAKE_COMPILE_WARNING_AS_ERROR:BOOL=${CMAKE_COMPILE_WARNING_AS_ERROR}
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${host_tree} --target console_tests
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  DEPENDS trapezoid print_nan)
+  DEPENDS trapezoid)
 
 add_test(NAME dialogue_table
   COMMAND ${host_tree}/tests/console_tests --gtest_filter=Cases/Dialogue.*)

@@ -11,5 +11,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# wine64 itself, not the wine script, which Debian's wine64 package lacks.
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+# wine64 itself where wine keeps it, since Debian's wine64 package lacks the
+# wine script; or whichever wine is on the path.
+find_program(TRAPEZOID_WINE NAMES wine64 wine PATHS /usr/lib/wine)
+if(TRAPEZOID_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TRAPEZOID_WINE})
+endif()

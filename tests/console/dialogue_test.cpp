@@ -6,8 +6,9 @@
 // The same table checks every build of the program, cross builds under
 // their emulator included. A few expectations are stated once for the
 // platform, never per row: text mode writes "\r\n" where Windows has it,
-// a NaN prints as that platform's C library prints the NaN its processor
-// makes, and a stream fault is worded as the platform's C library words it.
+// and a stream fault is worded as the platform's C library words it. A
+// NaN's sign is not the program's to set (processors and C libraries give
+// it as they please), so a NaN may print as "nan" or "-nan" anywhere.
 #include "support/program_under_test.hpp"
 #include "support/run_program.hpp"
 
@@ -43,9 +44,8 @@ std::string report(const std::string& value)
     return "The approximate total area using\nthe trapezoidal method is: " + value;
 }
 
-// Stands for the platform's printed NaN, which is only asked for when a
-// case that needs it runs.
-const std::string platform_nan = "<the platform's NaN>";
+// Stands for a printed NaN, of either sign.
+const std::string any_nan = "<a NaN>";
 
 run_options on(streams how, std::size_t output_cap = 0)
 {
@@ -187,9 +187,9 @@ std::vector<dialogue_case> cases()
         all.push_back({"answers_" + a.name, a.input, both_prompts + report(a.value), "", 0});
 
     all.push_back({"answers_equal_bounds_zero_subintervals", "5 5\n0\n",
-                   both_prompts + report(platform_nan), "", 0});
+                   both_prompts + report(any_nan), "", 0});
     all.push_back({"answers_infinite_left_bound_stepping", "1e400 1\n3\n",
-                   both_prompts + report(platform_nan), "", 0});
+                   both_prompts + report(any_nan), "", 0});
 
     // A bound rounds as the C library's strtod rounds its whole text: the
     // exact halfway point to even, and the same point with a 1 nine hundred
@@ -320,17 +320,24 @@ std::string as_written(std::string text)
              at = text.find('\n', at + 2))
             text.replace(at, 1, "\r\n");
     }
-    if (const std::size_t at = text.find(platform_nan); at != std::string::npos) {
-        static const std::string nan = testing_support::printed_default_nan();
-        text.replace(at, platform_nan.size(), nan);
-    }
     return text;
+}
+
+// The expected output, with a NaN of the sign the program printed, if it
+// printed one where a NaN is expected.
+std::string with_nan_as_printed(std::string expected, const std::string& out)
+{
+    const std::size_t at = expected.find(any_nan);
+    if (at == std::string::npos)
+        return expected;
+    const bool negative = at <= out.size() && out.compare(at, 4, "-nan") == 0;
+    return expected.replace(at, any_nan.size(), negative ? "-nan" : "nan");
 }
 
 void check(const dialogue_case& c, const run_options& run)
 {
     const auto result = run_program(c.input, run);
-    EXPECT_EQ(result.out, as_written(c.out));
+    EXPECT_EQ(result.out, with_nan_as_printed(as_written(c.out), result.out));
     EXPECT_EQ(result.err, as_written(c.err));
     EXPECT_EQ(result.status, c.status);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -93,7 +94,9 @@ TEST(Prompts, AppearAtATerminalBeforeEachAnswer)
 {
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
+    // A build chroot may have no pseudo-terminals (no devpts) to offer.
+    if (pid < 0)
+        GTEST_SKIP() << "no pseudo-terminal to run the program at: " << std::strerror(errno);
     if (pid == 0) {
         testing_support::become_program_under_test();
     }

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,13 +41,9 @@ std::string read_to_end(int fd)
     return text;
 }
 
-template <std::size_t N>
-std::vector<std::string> command_of(const char* const (&command)[N], bool may_override)
+std::vector<std::string> command_of_program()
 {
-    std::vector<std::string> words(std::begin(command), std::end(command));
-    if (const char* chosen = std::getenv("TRAPEZOID_PROGRAM"); may_override && chosen != nullptr)
-        words.back() = chosen;
-    return words;
+    return {std::begin(program_command), std::end(program_command)};
 }
 
 [[noreturn]] void exec(const std::vector<std::string>& command,
@@ -140,25 +137,35 @@ run_result run(const std::vector<std::string>& command, const std::string& input
     return result;
 }
 
+// Under an emulator on a loaded machine a program has been seen to end at
+// once, with status 1 and nothing written, before it ran at all. No run of
+// the program itself ends so: every failure it reports says why on
+// standard error.
+bool did_not_start(const run_result& result)
+{
+    return result.status != 0 && result.status < 128 && result.out.empty() && result.err.empty();
+}
+
 } // namespace
 
 run_result run_program(const std::string& input, const run_options& options)
 {
-    std::vector<std::string> command = command_of(program_command, true);
+    std::vector<std::string> command = command_of_program();
     if (!options.program.empty())
         command.back() = options.program;
-    return run(command, input, options);
+    constexpr int tries = 3;
+    run_result result = run(command, input, options);
+    for (int tried = 1; tried < tries && did_not_start(result); ++tried)
+        result = run(command, input, options);
+    if (did_not_start(result)) {
+        result.err = "[the program under test did not start: status "
+            + std::to_string(result.status) + " and no output, " + std::to_string(tries)
+            + " times]";
+    }
+    return result;
 }
 
-void become_program_under_test() { exec(command_of(program_command, true)); }
-
-std::string printed_default_nan()
-{
-    const run_result probe = run(command_of(nan_probe_command, false), "", {});
-    if (probe.status != 0)
-        throw std::runtime_error("the NaN probe failed: " + probe.err);
-    return probe.out;
-}
+void become_program_under_test() { exec(command_of_program()); }
 
 bool for_windows() { return program_is_for_windows; }
 

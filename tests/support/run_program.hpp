@@ -30,18 +30,15 @@ struct run_result {
     int status; // the exit status, or 128 + the signal that ended it
 };
 
-// The program under test: this build's own, or the one named by the
-// TRAPEZOID_PROGRAM environment variable, started through the launcher
-// (an emulator) when it was built for another kind of machine.
+// The program under test: this build's own, or the one the build was
+// configured to test, started through the launcher (an emulator) when it
+// was built for another kind of machine. A run that ended before the
+// program started is tried again, and said so if it never starts.
 run_result run_program(const std::string& input, const run_options& options = {});
 
 // In a child process: becomes the program under test, as run_program
 // starts it, with the streams it already has. Never returns.
 [[noreturn]] void become_program_under_test();
-
-// What the platform's C library prints for the NaN that 0/0 makes, as the
-// program under test would print it.
-std::string printed_default_nan();
 
 // Whether the program under test is a Windows program, which writes
 // text-mode line ends and meets stream faults the Windows way.

@@ -1,0 +1,20 @@
+# Lays out the source tree as a Debian source package, without any build
+# trees, and builds the binary package from it.
+# Called with -DSOURCE=... -DWORK=... -DOUTPUT=... -DVERSION=... -DDPKG_BUILDPACKAGE=...
+set(tree "${WORK}/trapezoid-${VERSION}")
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${tree}")
+file(GLOB entries LIST_DIRECTORIES true RELATIVE "${SOURCE}" "${SOURCE}/*")
+list(REMOVE_ITEM entries build .git node_modules)
+foreach(entry IN LISTS entries)
+  file(COPY "${SOURCE}/${entry}" DESTINATION "${tree}")
+endforeach()
+file(COPY "${SOURCE}/packaging/debian" DESTINATION "${tree}")
+
+execute_process(COMMAND "${DPKG_BUILDPACKAGE}" -us -uc -b WORKING_DIRECTORY "${tree}"
+  COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB debs "${WORK}/trapezoid_${VERSION}_*.deb")
+if(NOT debs)
+  message(FATAL_ERROR "dpkg-buildpackage made no trapezoid package in ${WORK}")
+endif()
+file(COPY ${debs} DESTINATION "${OUTPUT}")
