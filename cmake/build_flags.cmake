@@ -26,8 +26,10 @@ endif()
 # A stack protector, FORTIFY where the optimiser can see the buffer sizes it
 # needs, a position-independent executable, and on ELF stack clash
 # protection, full RELRO and immediate binding; on x86 also control-flow
-# protection.
-if(TRAPEZOID_HARDENING)
+# protection. WebAssembly has none of these: its code and call stack lie
+# outside the memory a program can write, and WASI's C library has no
+# stack protector to link.
+if(TRAPEZOID_HARDENING AND NOT WASI)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
   check_pie_supported()
   target_compile_options(trapezoid_flags INTERFACE -fstack-protector-strong)
@@ -71,7 +73,8 @@ endif()
 # where it cannot (Debian's cross C libraries ship the start file a static
 # PIE needs only for some targets).
 function(trapezoid_link_self_contained target)
-  if(NOT TRAPEZOID_SELF_CONTAINED)
+  # A WebAssembly module holds all it links already.
+  if(NOT TRAPEZOID_SELF_CONTAINED OR WASI)
     return()
   endif()
   if(WIN32)

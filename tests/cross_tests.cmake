@@ -8,6 +8,14 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   return()
 endif()
 
+if(WIN32)
+  set(platform windows)
+elseif(WASI)
+  set(platform wasi)
+else()
+  set(platform posix)
+endif()
+
 include(ExternalProject)
 set(host_tree ${CMAKE_CURRENT_BINARY_DIR}/host)
 ExternalProject_Add(host_tests
@@ -18,7 +26,7 @@ ExternalProject_Add(host_tests
     -DBUILD_TESTING:BOOL=ON
     -DTRAPEZOID_PROGRAM_UNDER_TEST:FILEPATH=$<TARGET_FILE:trapezoid>
     -DTRAPEZOID_PROGRAM_LAUNCHER:STRING=${CMAKE_CROSSCOMPILING_EMULATOR}
-    -DTRAPEZOID_PROGRAM_FOR_WINDOWS:BOOL=${WIN32}
+    -DTRAPEZOID_PROGRAM_PLATFORM:STRING=${platform}
     -DTRAPEZOID_WARNINGS:BOOL=${TRAPEZOID_WARNINGS}
     -DCMAKE_COMPILE_WARNING_AS_ERROR:BOOL=${CMAKE_COMPILE_WARNING_AS_ERROR}
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${host_tree} --target console_tests

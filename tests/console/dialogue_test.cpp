@@ -64,10 +64,13 @@ run_options with_arguments(std::vector<std::string> arguments)
 
 // How the platform's C library words the faults of its own streams. Tests
 // here make them as POSIX descriptors; a Windows program sees wine's
-// translation of each, through the Windows C runtime, which reports each of
-// them as an invalid argument.
+// translation of each, through the Windows C runtime, which reports most of
+// them as an invalid argument. A WASI program run by node cannot meet a
+// closed stream at all (node puts /dev/null in its place, so "" stands for
+// that), and meets a pipe with no reader as a failed write.
 struct stream_faults {
     std::string closed_input;
+    std::string closed_output;
     std::string too_large;
     bool ended_by_sigpipe;
     std::string no_reader;
@@ -75,10 +78,14 @@ struct stream_faults {
 
 const stream_faults& stream_faults_of_the_platform()
 {
-    static const stream_faults posix{"Bad file descriptor", "File too large", true, ""};
-    static const stream_faults windows{"Invalid argument", "Invalid argument", false,
-                                       "Invalid argument"};
-    return testing_support::for_windows() ? windows : posix;
+    static const stream_faults posix{"Bad file descriptor", "Bad file descriptor", "File too large",
+                                     true, ""};
+    static const stream_faults windows{"Invalid argument", "Bad file descriptor",
+                                       "Invalid argument", false, "Invalid argument"};
+    static const stream_faults wasi{"", "", "File too large", false, "Broken pipe"};
+    if (testing_support::for_windows())
+        return windows;
+    return testing_support::for_wasi() ? wasi : posix;
 }
 
 struct answer {
@@ -283,11 +290,22 @@ std::vector<dialogue_case> cases()
     const std::string cannot_write = "cannot write to standard output: ";
     failing("on_full_output", "", cannot_write + "No space left on device",
             on(streams::stdout_full));
-    failing("on_closed_output", "", cannot_write + "Bad file descriptor",
-            on(streams::stdout_closed));
-    all.push_back({"fails_on_closed_input", "", bounds_prompt,
-                   "trapezoid: cannot read the left bound: " + faults.closed_input + "\n", 1,
-                   on(streams::stdin_closed)});
+    if (!faults.closed_output.empty()) {
+        failing("on_closed_output", "", cannot_write + faults.closed_output,
+                on(streams::stdout_closed));
+    } else {
+        all.push_back({"writes_nowhere_for_a_closed_output", "0 100\n4\n", "", "", 0,
+                       on(streams::stdout_closed)});
+    }
+    if (!faults.closed_input.empty()) {
+        all.push_back({"fails_on_closed_input", "", bounds_prompt,
+                       "trapezoid: cannot read the left bound: " + faults.closed_input + "\n", 1,
+                       on(streams::stdin_closed)});
+    } else {
+        all.push_back({"reads_a_closed_input_as_an_empty_one", "", bounds_prompt,
+                       "trapezoid: expected the left bound, but the input ended\n", 1,
+                       on(streams::stdin_closed)});
+    }
     // The report's own write can fail too, after both prompts got out, and
     // may leave part of the report behind.
     // The second prompt that cannot be written stops the run there.
@@ -300,8 +318,8 @@ std::vector<dialogue_case> cases()
         cannot_write + faults.too_large,
         on(streams::stdout_capped, both_prompts.size() + std::string("The approximate").size()));
     // A reader that has gone ends the program by SIGPIPE, as it does any
-    // Unix filter, with nothing said. Windows has no such signal, and the
-    // write fails like any other.
+    // Unix filter, with nothing said. Windows has no such signal, node
+    // ignores it, and there the write fails like any other.
     if (faults.ended_by_sigpipe) {
         all.push_back({"dies_when_its_reader_has_gone", "0 100\n4\n", "", "", 128 + 13,
                        on(streams::stdout_reader_gone)});

@@ -167,6 +167,8 @@ run_result run_program(const std::string& input, const run_options& options)
 
 void become_program_under_test() { exec(command_of_program()); }
 
-bool for_windows() { return program_is_for_windows; }
+bool for_windows() { return std::string(program_platform) == "windows"; }
+
+bool for_wasi() { return std::string(program_platform) == "wasi"; }
 
 } // namespace testing_support

@@ -44,4 +44,9 @@ run_result run_program(const std::string& input, const run_options& options = {}
 // text-mode line ends and meets stream faults the Windows way.
 bool for_windows();
 
+// Whether the program under test is a WASI program, run by node, which
+// gives it /dev/null in place of a closed standard stream and ignores
+// SIGPIPE, so that a write to a pipe with no reader fails.
+bool for_wasi();
+
 } // namespace testing_support

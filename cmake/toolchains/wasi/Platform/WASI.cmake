@@ -1,0 +1,6 @@
+# WebAssembly programs with the WASI system interface: one module a
+# program, with no shared libraries.
+set(WASI 1)
+set(CMAKE_EXECUTABLE_SUFFIX .wasm)
+set(CMAKE_STATIC_LIBRARY_PREFIX lib)
+set(CMAKE_STATIC_LIBRARY_SUFFIX .a)
