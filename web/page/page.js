@@ -1,0 +1,173 @@
+// The page's side of the program: a terminal that does what a console's
+// line discipline does (echo, Backspace, Enter sends the line, Ctrl-D ends
+// the input), and a Worker per run, so a long count never blocks the page.
+import { Terminal } from './xterm.mjs';
+
+const status = document.getElementById('status');
+const screen = document.getElementById('terminal');
+
+function show(text, failed = false) {
+    status.textContent = text;
+    status.classList.toggle('failed', failed);
+}
+
+// What the program needs beyond WebAssembly itself: promise integration,
+// so that its blocking read of the keyboard can wait for a key, and a
+// Worker to run in.
+function missingFeatures() {
+    const missing = [];
+    if (typeof WebAssembly !== 'object') {
+        missing.push('WebAssembly');
+    } else if (typeof WebAssembly.Suspending !== 'function' ||
+               typeof WebAssembly.promising !== 'function') {
+        missing.push('JavaScript promise integration for WebAssembly ' +
+                     '(WebAssembly.Suspending and WebAssembly.promising)');
+    }
+    if (typeof Worker !== 'function')
+        missing.push('Web Workers');
+    return missing;
+}
+
+async function compileProgram() {
+    const response = await fetch('trapezoid.wasm');
+    if (!response.ok)
+        throw new Error(`trapezoid.wasm: ${response.status} ${response.statusText}`);
+    // Compiling from the bytes, not the stream, works whatever type the
+    // server gives the file.
+    return WebAssembly.compile(await response.arrayBuffer());
+}
+
+function start() {
+    const missing = missingFeatures();
+    if (missing.length) {
+        screen.remove();
+        document.getElementById('how').remove();
+        show(`This browser cannot run the program: it lacks ${missing.join(' and ')}.`, true);
+        return;
+    }
+
+    const terminal = new Terminal({
+        convertEol: true, cols: 80, rows: 14, cursorBlink: true,
+        theme: { background: '#1d1f21' },
+    });
+    terminal.open(screen);
+    terminal.focus();
+    const encoder = new TextEncoder();
+    const program = compileProgram();
+
+    let worker = null;
+    let running = false;
+    let line = [];
+
+    function send(message) {
+        worker.postMessage(message);
+    }
+
+    function finish(text, failed) {
+        worker.terminate();
+        worker = null;
+        running = false;
+        line = [];
+        show(`${text} Press Enter to run it again.`, failed);
+    }
+
+    async function run() {
+        running = true;
+        show('Running.');
+        worker = new Worker('worker.js', { type: 'module' });
+        const own = worker;
+        own.onmessage = ({ data }) => {
+            if (own !== worker)
+                return;
+            if (data.stream === 1) {
+                terminal.write(data.bytes);
+            } else if (data.stream === 2) {
+                // Standard error in red, as its own stream.
+                terminal.write('\x1b[91m');
+                terminal.write(data.bytes);
+                terminal.write('\x1b[0m');
+            } else if ('exit' in data) {
+                finish(`Exit status ${data.exit}.`, data.exit !== 0);
+            } else if ('failed' in data) {
+                finish(`The program failed: ${data.failed}.`, true);
+            }
+        };
+        own.onerror = (event) => {
+            event.preventDefault();
+            if (own === worker)
+                finish(`The program could not run: ${event.message || 'its worker failed to load'}.`, true);
+        };
+        try {
+            send({ module: await program });
+        } catch (error) {
+            finish(`The program could not be loaded: ${error.message}.`, true);
+        }
+    }
+
+    function enter() {
+        terminal.write('\r\n');
+        send({ input: encoder.encode(line.join('') + '\n') });
+        line = [];
+    }
+
+    function endInput() {
+        // As on a console: at the start of a line the read sees the end of
+        // the input; within one, the line goes without its Enter.
+        if (line.length)
+            send({ input: encoder.encode(line.join('')) });
+        else
+            send({ input: null });
+        line = [];
+    }
+
+    function erase(count) {
+        for (let i = 0; i < count; ++i)
+            terminal.write('\b \b');
+    }
+
+    let afterReturn = false;
+    terminal.onData((data) => {
+        // Keys that send escape sequences (arrows, function keys) have no
+        // meaning here.
+        if (data.startsWith('\x1b'))
+            return;
+        for (const key of data) {
+            const wasReturn = afterReturn;
+            afterReturn = key === '\r';
+            if (!running) {
+                if (key === '\r' || (key === '\n' && !wasReturn)) {
+                    terminal.write('\r\n');
+                    run();
+                }
+                continue;
+            }
+            if (key === '\r' || (key === '\n' && !wasReturn)) {
+                enter();
+            } else if (key === '\n') {
+                // The second half of a pasted CR LF.
+            } else if (key === '\x7f' || key === '\b') {
+                if (line.length) {
+                    line.pop();
+                    erase(1);
+                }
+            } else if (key === '\x15') { // Ctrl-U
+                erase(line.length);
+                line = [];
+            } else if (key === '\x04') { // Ctrl-D
+                endInput();
+            } else if (key === '\x03') { // Ctrl-C
+                terminal.write('^C');
+                finish('Stopped.', true);
+            } else if (key === '\t' || key >= ' ') {
+                // A pasted tab still separates two numbers.
+                const shown = key === '\t' ? ' ' : key;
+                line.push(shown);
+                terminal.write(shown);
+            }
+        }
+    });
+
+    run();
+}
+
+start();

@@ -1,0 +1,296 @@
+// The page in a real browser, driven as a user drives it: keys typed into
+// the terminal, and what the terminal then shows read back off the page.
+//     node test/page.test.mjs [--browser chromium|firefox] [--site folder]
+//                             [--shots folder] [--executable path]
+// The site is served by python3's http.server, as plain static files. A
+// browser that is not installed makes the run print "skipped: " and pass.
+import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import assert from 'node:assert/strict';
+import puppeteer from 'puppeteer-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const { values: options } = parseArgs({
+    options: {
+        browser: { type: 'string', default: 'chromium' },
+        site: { type: 'string', default: join(here, '../../build/wasm/web') },
+        shots: { type: 'string', default: join(here, '../../build/wasm/web-shots') },
+        executable: { type: 'string' },
+    },
+});
+
+const browsers = {
+    chromium: { browser: 'chrome', executables: ['/usr/bin/chromium', '/usr/bin/chromium-browser'] },
+    firefox: { browser: 'firefox', executables: ['/usr/bin/firefox-esr', '/usr/bin/firefox'] },
+};
+const kind = browsers[options.browser];
+if (!kind)
+    throw new Error(`no such browser: ${options.browser} (chromium or firefox)`);
+const executable = options.executable ?? kind.executables.find((path) => existsSync(path));
+if (!executable) {
+    console.log(`skipped: ${options.browser} is not installed (looked for ${kind.executables.join(', ')})`);
+    process.exit(0);
+}
+if (!existsSync(join(options.site, 'index.html')))
+    throw new Error(`${options.site} holds no page: build it first`);
+
+const bounds_prompt = 'Enter left and right bounds>';
+const count_prompt = 'Enter number of subintervals>';
+const report = ['The approximate total area using', 'the trapezoidal method is: 14.204645'];
+
+// python3's http.server on a free port of the loopback, its log of the
+// paths it served kept.
+async function serve(folder) {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                     '--directory', folder], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const served = [];
+    server.stderr.setEncoding('utf8');
+    server.stderr.on('data', (text) => {
+        for (const match of text.matchAll(/"GET ([^ ]+) HTTP/g))
+            served.push(match[1]);
+    });
+    const origin = await new Promise((resolve, reject) => {
+        server.stdout.setEncoding('utf8');
+        let said = '';
+        server.stdout.on('data', (text) => {
+            said += text;
+            const match = said.match(/port (\d+)/);
+            if (match)
+                resolve(`http://127.0.0.1:${match[1]}`);
+        });
+        server.on('exit', (code) => reject(new Error(`the web server ended with status ${code}`)));
+    });
+    return { origin, served, stop: () => server.kill() };
+}
+
+// Every URL that pages and their workers request, the browser's own
+// traffic (updates, sign-in) left out. Chromium shows a worker's requests
+// only to an interception of the whole browser; Firefox shows them as the
+// page's.
+const requested = [];
+
+async function watchRequests(browser) {
+    if (kind.browser !== 'chrome')
+        return;
+    const session = await browser.target().createCDPSession();
+    session.on('Fetch.requestPaused', ({ requestId, request }) => {
+        requested.push(request.url);
+        session.send('Fetch.continueRequest', { requestId }).catch(() => {});
+    });
+    await session.send('Fetch.enable', { patterns: [{ urlPattern: '*' }] });
+}
+
+async function launch(profile) {
+    const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync', '--disable-default-apps'];
+    // Chromium's sandbox refuses to run as root, as CI runs.
+    if (kind.browser === 'chrome' && process.getuid?.() === 0)
+        args.push('--no-sandbox');
+    return puppeteer.launch({
+        browser: kind.browser,
+        executablePath: executable,
+        headless: true,
+        userDataDir: profile,
+        args: kind.browser === 'chrome' ? args : [],
+    });
+}
+
+let server;
+let browser;
+let profile;
+
+before(async () => {
+    await mkdir(options.shots, { recursive: true });
+    profile = await mkdtemp(join(tmpdir(), `trapezoid-${options.browser}-`));
+    server = await serve(resolve(options.site));
+    browser = await launch(profile);
+    await watchRequests(browser);
+});
+
+after(async () => {
+    await browser?.close();
+    server?.stop();
+    await rm(profile, { recursive: true, force: true });
+});
+
+// The terminal's rows as the user reads them, blank rows at the end left out.
+async function screen(page) {
+    const rows = await page.$$eval('.xterm-rows > div',
+        (divs) => divs.map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd()));
+    while (rows.length && rows.at(-1) === '')
+        rows.pop();
+    return rows;
+}
+
+async function statusOf(page) {
+    return page.$eval('#status', (element) => element.textContent);
+}
+
+async function waitForScreen(page, predicate, what) {
+    const deadline = Date.now() + 30_000;
+    for (;;) {
+        const rows = await screen(page);
+        if (predicate(rows))
+            return rows;
+        if (Date.now() > deadline)
+            assert.fail(`the terminal never showed ${what}; it shows:\n${rows.join('\n')}\n(status: ${await statusOf(page)})`);
+        await new Promise((resolve) => setTimeout(resolve, 25));
+    }
+}
+
+async function waitForExit(page) {
+    await page.waitForFunction(
+        () => document.getElementById('status').textContent.startsWith('Exit status'),
+        { timeout: 60_000 });
+    return statusOf(page);
+}
+
+// A fresh page at the program's first prompt.
+async function visit() {
+    const page = await browser.newPage();
+    if (kind.browser !== 'chrome')
+        page.on('request', (request) => requested.push(request.url()));
+    page.on('pageerror', (error) => assert.fail(`the page threw: ${error.message}`));
+    await page.goto(`${server.origin}/`);
+    await waitForScreen(page, (rows) => rows[0] === bounds_prompt, 'the first prompt');
+    return page;
+}
+
+async function typeLine(page, text) {
+    await page.keyboard.type(text);
+    await page.keyboard.press('Enter');
+}
+
+describe(`the page in ${options.browser}`, () => {
+    test('prompts, echoes what is typed, and shows the report as the program writes it', async () => {
+        const page = await visit();
+        await typeLine(page, '0 100');
+        await waitForScreen(page, (rows) => rows[1] === count_prompt, 'the second prompt');
+        await typeLine(page, '4');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        assert.deepEqual(await screen(page), [bounds_prompt + '0 100', count_prompt + '4', ...report]);
+        // The report ends with the number: the cursor stays behind it.
+        const cursor = await page.evaluate(() => {
+            const cursorRow = document.querySelector('.xterm-cursor')?.closest('.xterm-rows > div');
+            return cursorRow ? [...cursorRow.parentElement.children].indexOf(cursorRow) : -1;
+        });
+        assert.equal(cursor, 3);
+        await page.screenshot({ path: join(options.shots, `${options.browser}-dialogue.png`) });
+        await page.close();
+    });
+
+    test('takes the bounds and the count on one line, and corrects with Backspace', async () => {
+        const page = await visit();
+        await page.keyboard.type('0 1000');
+        await page.keyboard.press('Backspace');
+        await typeLine(page, ' 4');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        assert.deepEqual(await screen(page), [bounds_prompt + '0 100 4', count_prompt + report[0], report[1]]);
+        await page.close();
+    });
+
+    test('shows a refusal on standard error, apart, with its exit status', async () => {
+        const page = await visit();
+        await typeLine(page, '0 hundred');
+        assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
+        const message = 'trapezoid: expected the right bound, found "hundred"';
+        assert.deepEqual(await screen(page), [bounds_prompt + '0 hundred', message]);
+        const colours = await page.$$eval('.xterm-rows > div',
+            (rows) => rows.map((row) => getComputedStyle(row.querySelector('span') ?? row).color));
+        assert.notEqual(colours[1], colours[0], 'standard error looks like standard output');
+        assert.equal(await page.$eval('#status', (element) => element.classList.contains('failed')), true);
+        await page.screenshot({ path: join(options.shots, `${options.browser}-refusal.png`) });
+        await page.close();
+    });
+
+    test('runs the dialogue again on Enter, in the same visit, and ends it on Ctrl-D', async () => {
+        const page = await visit();
+        await typeLine(page, '0 100 4');
+        await waitForExit(page);
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
+        await typeLine(page, '100 0 4');
+        await waitForExit(page);
+        const rows = await screen(page);
+        assert.deepEqual(rows.slice(-3), [bounds_prompt + '100 0 4', count_prompt + report[0],
+                                          'the trapezoidal method is: -14.204645']);
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt a third time');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyD');
+        await page.keyboard.up('Control');
+        assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
+        // Ctrl-D echoes nothing, so the message follows the prompt, and
+        // wraps at the terminal's width.
+        const [wrapped, rest] = (await screen(page)).slice(-2);
+        assert.equal(wrapped + rest, bounds_prompt + 'trapezoid: expected the left bound, but the input ended');
+        await page.close();
+    });
+
+    test('answers on its main thread while a count of 10^8 runs', async () => {
+        const page = await visit();
+        await typeLine(page, '0 100 100000000');
+        // Round trips to the page's main thread, timed, for as long as the
+        // program still computes.
+        const delays = [];
+        for (;;) {
+            const sent = performance.now();
+            const status = await page.evaluate(() => document.getElementById('status').textContent);
+            if (!status.startsWith('Running'))
+                break;
+            delays.push(performance.now() - sent);
+        }
+        assert.ok(delays.length >= 3, `only ${delays.length} answers came while the count ran`);
+        assert.ok(Math.max(...delays) < 200, `the page took ${Math.max(...delays).toFixed(0)} ms to answer`);
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        assert.equal((await screen(page)).at(-1), 'the trapezoidal method is: 14.203454');
+        await page.close();
+    });
+
+    test('stops a run on Ctrl-C, and runs again after it', async () => {
+        const page = await visit();
+        await typeLine(page, '0 100 2147483647');
+        await waitForScreen(page, (rows) => rows.at(-1) === count_prompt, 'the second prompt');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyC');
+        await page.keyboard.up('Control');
+        await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Stopped'));
+        assert.equal((await screen(page)).at(-1), count_prompt + '^C');
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
+        await typeLine(page, '0 100 4');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        await page.close();
+    });
+
+    test('says what a browser without promise integration lacks', async () => {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(() => { delete WebAssembly.Suspending; });
+        await page.goto(`${server.origin}/`);
+        await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('This browser'));
+        assert.match(await statusOf(page), /lacks JavaScript promise integration for WebAssembly/);
+        assert.equal(await page.$('.xterm'), null);
+        await page.close();
+    });
+
+    test('requests nothing outside its own origin', async () => {
+        const page = await visit();
+        await typeLine(page, '0 100 4');
+        await waitForExit(page);
+        await page.close();
+        const outside = requested.filter((url) => new URL(url).origin !== server.origin);
+        assert.deepEqual(outside, []);
+        // What was watched is all there was: every file the server gave,
+        // the worker's own imports among them, was seen requested.
+        const seen = new Set(requested.map((url) => new URL(url).pathname));
+        const unseen = [...new Set(server.served)].filter((path) => !seen.has(path));
+        assert.deepEqual(unseen, []);
+        assert.ok(seen.has('/wasi/wasi.js'), [...seen].join(' '));
+    });
+});
