@@ -59,10 +59,6 @@ function start() {
     let running = false;
     let line = [];
 
-    function send(message) {
-        worker.postMessage(message);
-    }
-
     function finish(text, failed) {
         worker.terminate();
         worker = null;
@@ -98,7 +94,7 @@ function start() {
                 finish(`The program could not run: ${event.message || 'its worker failed to load'}.`, true);
         };
         try {
-            send({ module: await program });
+            worker.postMessage({ module: await program });
         } catch (error) {
             finish(`The program could not be loaded: ${error.message}.`, true);
         }
@@ -106,7 +102,7 @@ function start() {
 
     function enter() {
         terminal.write('\r\n');
-        send({ input: encoder.encode(line.join('') + '\n') });
+        worker.postMessage({ input: encoder.encode(line.join('') + '\n') });
         line = [];
     }
 
@@ -114,9 +110,9 @@ function start() {
         // As on a console: at the start of a line the read sees the end of
         // the input; within one, the line goes without its Enter.
         if (line.length)
-            send({ input: encoder.encode(line.join('')) });
+            worker.postMessage({ input: encoder.encode(line.join('')) });
         else
-            send({ input: null });
+            worker.postMessage({ input: null });
         line = [];
     }
 
@@ -132,19 +128,18 @@ function start() {
         if (data.startsWith('\x1b'))
             return;
         for (const key of data) {
-            const wasReturn = afterReturn;
+            // Pasted text may end its lines in CR LF: that is one Enter.
+            const isEnter = key === '\r' || (key === '\n' && !afterReturn);
             afterReturn = key === '\r';
             if (!running) {
-                if (key === '\r' || (key === '\n' && !wasReturn)) {
+                if (isEnter) {
                     terminal.write('\r\n');
                     run();
                 }
-                continue;
-            }
-            if (key === '\r' || (key === '\n' && !wasReturn)) {
+            } else if (isEnter) {
                 enter();
             } else if (key === '\n') {
-                // The second half of a pasted CR LF.
+                // The second half of a CR LF.
             } else if (key === '\x7f' || key === '\b') {
                 if (line.length) {
                     line.pop();

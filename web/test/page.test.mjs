@@ -144,12 +144,14 @@ async function waitForScreen(page, predicate, what) {
     }
 }
 
-async function waitForExit(page) {
+async function waitForStatus(page, start) {
     await page.waitForFunction(
-        () => document.getElementById('status').textContent.startsWith('Exit status'),
-        { timeout: 60_000 });
+        (start) => document.getElementById('status').textContent.startsWith(start),
+        { timeout: 60_000 }, start);
     return statusOf(page);
 }
+
+const waitForExit = (page) => waitForStatus(page, 'Exit status');
 
 // A fresh page at the program's first prompt.
 async function visit() {
@@ -241,7 +243,7 @@ describe(`the page in ${options.browser}`, () => {
         const delays = [];
         for (;;) {
             const sent = performance.now();
-            const status = await page.evaluate(() => document.getElementById('status').textContent);
+            const status = await statusOf(page);
             if (!status.startsWith('Running'))
                 break;
             delays.push(performance.now() - sent);
@@ -260,7 +262,7 @@ describe(`the page in ${options.browser}`, () => {
         await page.keyboard.down('Control');
         await page.keyboard.press('KeyC');
         await page.keyboard.up('Control');
-        await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Stopped'));
+        await waitForStatus(page, 'Stopped');
         assert.equal((await screen(page)).at(-1), count_prompt + '^C');
         await page.keyboard.press('Enter');
         await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
@@ -273,8 +275,7 @@ describe(`the page in ${options.browser}`, () => {
         const page = await browser.newPage();
         await page.evaluateOnNewDocument(() => { delete WebAssembly.Suspending; });
         await page.goto(`${server.origin}/`);
-        await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('This browser'));
-        assert.match(await statusOf(page), /lacks JavaScript promise integration for WebAssembly/);
+        assert.match(await waitForStatus(page, 'This browser'), /lacks JavaScript promise integration for WebAssembly/);
         assert.equal(await page.$('.xterm'), null);
         await page.close();
     });
