@@ -1,7 +1,7 @@
 // Each prompt must reach the user before the program waits for the answer,
 // both over pipes (where stdio would otherwise hold it in its buffer) and
 // at a terminal.
-#include "support/run_program.hpp"
+#include "table/run_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,25 +56,46 @@ int exit_status(pid_t pid)
 
 constexpr auto patience = 10s;
 
-TEST(Prompts, ReachAProgramDrivingTheDialogueOverPipes)
+[[noreturn]] void become_the_program() { testing_support::become({TRAPEZOID_PROGRAM}); }
+
+// The program with its input and both of its outputs on pipes, as another
+// program driving the dialogue would have it.
+struct piped_program {
+    pid_t pid = -1;
+    int keyboard = -1;
+    int screen = -1;
+};
+
+piped_program start_over_pipes()
 {
     int to_program[2];
     int from_program[2];
-    ASSERT_EQ(pipe(to_program), 0);
-    ASSERT_EQ(pipe(from_program), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    piped_program p;
+    if (pipe(to_program) != 0 || pipe(from_program) != 0)
+        return p;
+    p.pid = fork();
+    if (p.pid == 0) {
         dup2(to_program[0], STDIN_FILENO);
         dup2(from_program[1], STDOUT_FILENO);
+        dup2(from_program[1], STDERR_FILENO);
         close(to_program[1]);
         close(from_program[0]);
-        testing_support::become_program_under_test();
+        become_the_program();
     }
     close(to_program[0]);
     close(from_program[1]);
-    const int keyboard = to_program[1];
-    const int screen = from_program[0];
+    p.keyboard = to_program[1];
+    p.screen = from_program[0];
+    return p;
+}
+
+TEST(Prompts, ReachAProgramDrivingTheDialogueOverPipes)
+{
+    const piped_program program = start_over_pipes();
+    ASSERT_GE(program.pid, 0);
+    const int keyboard = program.keyboard;
+    const int screen = program.screen;
+    const pid_t pid = program.pid;
 
     EXPECT_EQ(read_until(screen, ">", patience), "Enter left and right bounds>");
     // With only one bound typed the program must wait, saying nothing.
@@ -90,6 +111,22 @@ TEST(Prompts, ReachAProgramDrivingTheDialogueOverPipes)
     EXPECT_EQ(exit_status(pid), 0);
 }
 
+// A bound that is not a number is refused as soon as it has been read
+// whole, not once the line after it has come too.
+TEST(Prompts, RefuseALeftBoundBeforeTheRightOneIsTyped)
+{
+    const piped_program program = start_over_pipes();
+    ASSERT_GE(program.pid, 0);
+
+    EXPECT_EQ(read_until(program.screen, ">", patience), "Enter left and right bounds>");
+    type(program.keyboard, "zero\n");
+    EXPECT_EQ(read_until(program.screen, "\n", patience),
+              "trapezoid: expected the left bound, found \"zero\"\n");
+    close(program.keyboard);
+    close(program.screen);
+    EXPECT_EQ(exit_status(program.pid), 1);
+}
+
 TEST(Prompts, AppearAtATerminalBeforeEachAnswer)
 {
     int terminal = -1;
@@ -97,9 +134,8 @@ TEST(Prompts, AppearAtATerminalBeforeEachAnswer)
     // A build chroot may have no pseudo-terminals (no devpts) to offer.
     if (pid < 0)
         GTEST_SKIP() << "no pseudo-terminal to run the program at: " << std::strerror(errno);
-    if (pid == 0) {
-        testing_support::become_program_under_test();
-    }
+    if (pid == 0)
+        become_the_program();
 
     // The terminal echoes what is typed and turns "\n" into "\r\n".
     EXPECT_EQ(read_until(terminal, ">", patience), "Enter left and right bounds>");

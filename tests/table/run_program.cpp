@@ -1,15 +1,12 @@
-// Starting the program under test in a child process, with its streams set
-// up as each case asks.
-#include "support/run_program.hpp"
-
-#include "support/program_under_test.hpp"
+// Starting a program in a child process, with its streams set up as each
+// case asks.
+#include "table/run_program.hpp"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -41,13 +38,11 @@ std::string read_to_end(int fd)
     return text;
 }
 
-std::vector<std::string> command_of_program()
-{
-    return {std::begin(program_command), std::end(program_command)};
-}
-
-[[noreturn]] void exec(const std::vector<std::string>& command,
-                       const std::vector<std::string>& arguments = {})
+// The argument vector is made before fork: a child of a process with
+// other threads may only make async-signal-safe calls, and allocating is
+// not one.
+std::vector<char*> argument_vector(const std::vector<std::string>& command,
+                                   const std::vector<std::string>& arguments = {})
 {
     std::vector<char*> argv;
     for (const auto& word : command)
@@ -55,13 +50,18 @@ std::vector<std::string> command_of_program()
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+[[noreturn]] void exec(const std::vector<char*>& argv)
+{
     execvp(argv[0], argv.data());
     _exit(127);
 }
 
 // In the child: set up the streams and start the command. Only returns by
 // ending the child.
-[[noreturn]] void start(const std::vector<std::string>& command, const run_options& options, int in,
+[[noreturn]] void start(const std::vector<char*>& argv, const run_options& options, int in,
                         int out, int err)
 {
     dup2(in, STDIN_FILENO);
@@ -99,7 +99,7 @@ std::vector<std::string> command_of_program()
     }
     }
 
-    exec(command, options.arguments);
+    exec(argv);
 }
 
 run_result run(const std::vector<std::string>& command, const std::string& input,
@@ -107,23 +107,24 @@ run_result run(const std::vector<std::string>& command, const std::string& input
 {
     // Files for input and output, so nothing can block whatever the program
     // does or does not read. Standard error is a pipe, because a capped
-    // output limit applies to every file the program writes.
+    // output limit applies to every file the program writes; it is closed
+    // on exec, so that a program started at the same time by another
+    // thread cannot hold it open.
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
     int err[2];
-    if (in == nullptr || out == nullptr || pipe(err) != 0)
+    if (in == nullptr || out == nullptr || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("cannot make the program's streams");
     std::fwrite(input.data(), 1, input.size(), in);
     std::fflush(in);
     std::rewind(in);
 
+    const std::vector<char*> argv = argument_vector(command, options.arguments);
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("cannot fork");
-    if (pid == 0) {
-        close(err[0]);
-        start(command, options, fileno(in), fileno(out), err[1]);
-    }
+    if (pid == 0)
+        start(argv, options, fileno(in), fileno(out), err[1]);
     close(err[1]);
     std::string complaint = read_to_end(err[0]);
     close(err[0]);
@@ -148,11 +149,9 @@ bool did_not_start(const run_result& result)
 
 } // namespace
 
-run_result run_program(const std::string& input, const run_options& options)
+run_result run_program(const std::vector<std::string>& command, const std::string& input,
+                       const run_options& options)
 {
-    std::vector<std::string> command = command_of_program();
-    if (!options.program.empty())
-        command.back() = options.program;
     constexpr int tries = 3;
     run_result result = run(command, input, options);
     for (int tried = 1; tried < tries && did_not_start(result); ++tried)
@@ -165,10 +164,6 @@ run_result run_program(const std::string& input, const run_options& options)
     return result;
 }
 
-void become_program_under_test() { exec(command_of_program()); }
-
-bool for_windows() { return std::string(program_platform) == "windows"; }
-
-bool for_wasi() { return std::string(program_platform) == "wasi"; }
+void become(const std::vector<std::string>& command) { exec(argument_vector(command)); }
 
 } // namespace testing_support

@@ -1,0 +1,303 @@
+// Reading the dialogue table's file, and spelling its texts out.
+#include "table/dialogue_table.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+namespace {
+
+const std::map<std::string, streams> stream_kinds = {
+    {"normal", streams::normal},
+    {"stdout_full", streams::stdout_full},
+    {"stdout_closed", streams::stdout_closed},
+    {"stdin_closed", streams::stdin_closed},
+    {"stdout_capped", streams::stdout_capped},
+    {"stdout_reader_gone", streams::stdout_reader_gone},
+};
+
+// One line of the file, taken apart into words and quoted pieces.
+class line_reader {
+public:
+    line_reader(const std::string& path, int number, const std::string& text)
+        : path_(path), number_(number), text_(text)
+    {
+    }
+
+    [[noreturn]] void fail(const std::string& what) const
+    {
+        throw table_error(path_ + ":" + std::to_string(number_) + ": " + what);
+    }
+
+    bool done()
+    {
+        skip_blanks();
+        return at_ >= text_.size() || text_[at_] == '#';
+    }
+
+    std::string word()
+    {
+        skip_blanks();
+        const std::size_t start = at_;
+        while (at_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[at_])))
+            ++at_;
+        if (start == at_)
+            fail("expected a word");
+        return text_.substr(start, at_ - start);
+    }
+
+    // Takes the word `expected` if it comes next.
+    bool take(const std::string& expected)
+    {
+        skip_blanks();
+        const std::size_t end = at_ + expected.size();
+        if (text_.compare(at_, expected.size(), expected) != 0
+            || (end < text_.size() && !std::isspace(static_cast<unsigned char>(text_[end]))))
+            return false;
+        at_ = end;
+        return true;
+    }
+
+    bool at_quote()
+    {
+        skip_blanks();
+        return at_ < text_.size() && text_[at_] == '"';
+    }
+
+    // A quoted string, "..." with C's escapes, or a defined text's name,
+    // either of them maybe followed by "* N".
+    piece next_piece()
+    {
+        piece p;
+        if (at_quote())
+            p.literal = quoted();
+        else
+            p.name = word();
+        skip_blanks();
+        if (at_ < text_.size() && text_[at_] == '*') {
+            ++at_;
+            p.times = count();
+        }
+        return p;
+    }
+
+    void rest_as_pieces(pieces& into)
+    {
+        while (!done())
+            into.push_back(next_piece());
+    }
+
+    std::size_t count()
+    {
+        const std::string digits = word();
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            fail("expected a count, found " + digits);
+        return static_cast<std::size_t>(std::stoul(digits));
+    }
+
+private:
+    void skip_blanks()
+    {
+        while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_])))
+            ++at_;
+    }
+
+    std::string quoted()
+    {
+        ++at_; // the opening quote
+        std::string text;
+        for (;;) {
+            if (at_ >= text_.size())
+                fail("a quoted string does not end");
+            const char c = text_[at_++];
+            if (c == '"')
+                return text;
+            if (c != '\\') {
+                text += c;
+                continue;
+            }
+            if (at_ >= text_.size())
+                fail("a backslash ends the line");
+            const char e = text_[at_++];
+            switch (e) {
+            case 'n': text += '\n'; break;
+            case 't': text += '\t'; break;
+            case 'r': text += '\r'; break;
+            case 'v': text += '\v'; break;
+            case 'f': text += '\f'; break;
+            case '0': text += '\0'; break;
+            case '\\': text += '\\'; break;
+            case '"': text += '"'; break;
+            case 'x': {
+                const std::string hex = text_.substr(at_, 2);
+                if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0]))
+                    || !std::isxdigit(static_cast<unsigned char>(hex[1])))
+                    fail("\\x takes two hexadecimal digits");
+                text += static_cast<char>(std::stoi(hex, nullptr, 16));
+                at_ += 2;
+                break;
+            }
+            default:
+                fail(std::string("unknown escape \\") + e);
+            }
+        }
+    }
+
+    const std::string& path_;
+    int number_;
+    const std::string& text_;
+    std::size_t at_ = 0;
+};
+
+bool known(const std::vector<std::string>& platforms, const std::string& name)
+{
+    return std::find(platforms.begin(), platforms.end(), name) != platforms.end();
+}
+
+void expand_into(const dialogue_table& table, const pieces& text, const std::string& platform,
+                 std::string& out, int depth)
+{
+    if (depth > 16)
+        throw table_error("texts defined in terms of themselves");
+    for (const piece& p : text) {
+        std::string one;
+        if (p.name.empty()) {
+            one = p.literal;
+        } else if (p.name == "any_nan") {
+            one = any_nan;
+        } else {
+            const auto found = table.texts.find(p.name);
+            if (found == table.texts.end())
+                throw table_error("no text is defined as " + p.name);
+            auto wording = found->second.find(platform);
+            if (wording == found->second.end())
+                wording = found->second.find("");
+            if (wording == found->second.end())
+                throw table_error(p.name + " is not defined for " + platform);
+            expand_into(table, wording->second, platform, one, depth + 1);
+        }
+        for (std::size_t i = 0; i < p.times; ++i)
+            out += one;
+    }
+}
+
+} // namespace
+
+dialogue_table read_table(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw table_error("cannot read " + path);
+
+    dialogue_table table;
+    table_case* current = nullptr;
+    pieces* continued = nullptr; // the text an indented line goes on with
+    std::string text;
+    for (int number = 1; std::getline(file, text); ++number) {
+        line_reader line(path, number, text);
+        if (line.done())
+            continue;
+        if (std::isspace(static_cast<unsigned char>(text[0]))) {
+            if (continued == nullptr)
+                line.fail("an indented line continues no text");
+            line.rest_as_pieces(*continued);
+            continue;
+        }
+        continued = nullptr;
+        const std::string key = line.word();
+        if (key == "platforms") {
+            while (!line.done())
+                table.platforms.push_back(line.word());
+            continue;
+        }
+        if (key == "define") {
+            const std::string name = line.word();
+            std::string platform;
+            if (line.take("for")) {
+                platform = line.word();
+                if (!known(table.platforms, platform))
+                    line.fail("no such platform: " + platform);
+            }
+            auto& wordings = table.texts[name];
+            if (wordings.count(platform) != 0)
+                line.fail(name + " is defined twice");
+            continued = &wordings[platform];
+            line.rest_as_pieces(*continued);
+            continue;
+        }
+        if (key == "case") {
+            table_case c;
+            c.name = line.word();
+            c.line = number;
+            for (const auto& other : table.cases) {
+                if (other.name == c.name)
+                    line.fail("a second case is named " + c.name);
+            }
+            table.cases.push_back(std::move(c));
+            current = &table.cases.back();
+        } else if (current == nullptr) {
+            line.fail(key + " before the first case");
+        } else if (key == "only") {
+            while (!line.done()) {
+                current->platforms.push_back(line.word());
+                if (!known(table.platforms, current->platforms.back()))
+                    line.fail("no such platform: " + current->platforms.back());
+            }
+        } else if (key == "args") {
+            while (!line.done())
+                current->arguments.push_back({line.next_piece()});
+        } else if (key == "streams") {
+            const auto kind = stream_kinds.find(line.word());
+            if (kind == stream_kinds.end())
+                line.fail("no such kind of streams");
+            current->how = kind->second;
+        } else if (key == "status") {
+            current->status = static_cast<int>(line.count());
+        } else if (key == "cap" || key == "in" || key == "out" || key == "err") {
+            continued = key == "cap" ? &current->cap
+                : key == "in"        ? &current->in
+                : key == "out"       ? &current->out
+                                     : &current->err;
+            line.rest_as_pieces(*continued);
+        } else {
+            line.fail("unknown key " + key);
+        }
+        if (!line.done())
+            line.fail("more on the line than " + key + " takes");
+    }
+    if (table.cases.empty())
+        throw table_error(path + " holds no case");
+    return table;
+}
+
+std::string expand(const dialogue_table& table, const pieces& text, const std::string& platform)
+{
+    std::string out;
+    expand_into(table, text, platform, out, 0);
+    return out;
+}
+
+std::string expand_written(const dialogue_table& table, const pieces& text,
+                           const std::string& platform)
+{
+    const std::string plain = expand(table, text, platform);
+    const std::string line_end =
+        table.texts.count("line_end") != 0 ? expand(table, {{"", 1, "line_end"}}, platform) : "\n";
+    std::string written;
+    for (const char c : plain) {
+        if (c == '\n')
+            written += line_end;
+        else
+            written += c;
+    }
+    return written;
+}
+
+bool runs_on(const table_case& c, const std::string& platform)
+{
+    return c.platforms.empty() || known(c.platforms, platform);
+}
+
+} // namespace testing_support

@@ -1,0 +1,61 @@
+// The dialogue table, read from its file: named texts, some of them worded
+// per platform, and cases, each an input with the output, error line and
+// exit status a program must give for it. The format is described at the
+// top of tests/dialogue.table.
+#pragma once
+
+#include "table/run_program.hpp"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Stands in an expected text for a printed NaN of either sign.
+inline const std::string any_nan = "\x1b[a NaN]";
+
+// One piece of a text as the file writes it: a quoted string repeated some
+// number of times, or the name of a defined text.
+struct piece {
+    std::string literal;
+    std::size_t times = 1;
+    std::string name; // set for a reference
+};
+
+using pieces = std::vector<piece>;
+
+struct table_case {
+    std::string name;
+    int line = 0;
+    std::vector<std::string> platforms; // empty for every platform
+    streams how = streams::normal;
+    pieces cap; // the output may grow to this text's length
+    std::vector<pieces> arguments;
+    pieces in, out, err;
+    int status = 0;
+};
+
+struct dialogue_table {
+    // For each name, its wording per platform; "" holds the common one.
+    std::map<std::string, std::map<std::string, pieces>> texts;
+    std::vector<std::string> platforms;
+    std::vector<table_case> cases;
+};
+
+struct table_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+dialogue_table read_table(const std::string& path);
+
+// The bytes of a text on the platform. Expected output is written with the
+// platform's line end ("line_end", "\n" unless defined); input is not.
+std::string expand(const dialogue_table& table, const pieces& text, const std::string& platform);
+std::string expand_written(const dialogue_table& table, const pieces& text,
+                           const std::string& platform);
+
+bool runs_on(const table_case& c, const std::string& platform);
+
+} // namespace testing_support

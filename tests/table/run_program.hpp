@@ -1,0 +1,44 @@
+// Runs a program as a user would, with bytes on standard input and its
+// streams set up as a case asks, and collects what it wrote and how it
+// ended. Safe to call from several threads at once.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+enum class streams {
+    normal,
+    stdout_full,        // >/dev/full
+    stdout_closed,      // >&-
+    stdin_closed,       // <&-
+    stdout_capped,      // a file that cannot grow past output_cap bytes
+    stdout_reader_gone, // a pipe whose reading end is already closed
+};
+
+struct run_options {
+    streams how = streams::normal;
+    std::vector<std::string> arguments;
+    std::size_t output_cap = 0; // for streams::stdout_capped
+};
+
+struct run_result {
+    std::string out;
+    std::string err;
+    int status; // the exit status, or 128 + the signal that ended it
+};
+
+// Runs `command`: the program, or a launcher (an emulator) and its words
+// with the program last, followed by the case's arguments. A run that
+// ended before the program started is tried again, and said so in `err`
+// if it never starts.
+run_result run_program(const std::vector<std::string>& command, const std::string& input,
+                       const run_options& options = {});
+
+// In a child process: becomes `command`, with the streams it already has.
+// Never returns.
+[[noreturn]] void become(const std::vector<std::string>& command);
+
+} // namespace testing_support
