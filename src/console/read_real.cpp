@@ -136,11 +136,31 @@ struct nan_sequence {
     }
 };
 
+constexpr std::size_t decimal_digits(std::int64_t value)
+{
+    std::size_t n = 1;
+    for (; value >= 10; value /= 10)
+        ++n;
+    return n;
+}
+
 // The text strtod is given: a sign, then "0.DIGITSe...", "0x0.DIGITSp...",
-// "inf" or "nan(...)".
+// "inf" or "nan(...)". The longest is a sign, "0x0.", every kept digit and
+// the sticky one, then the exponent's letter, its sign and the clamp's
+// digits; a NaN's is shorter.
+constexpr std::size_t longest_text =
+    1 + 4 + kept_digits + 1 + 1 + 1 + decimal_digits(exponent_clamp);
+static_assert(longest_text >= 1 + 4 + kept_nan_sequence + 1);
+
 struct number_text {
-    char text[kept_digits + 64] = {};
+    char text[longest_text + 1] = {};
     std::size_t size = 0;
+
+    const char* terminated()
+    {
+        text[size] = '\0';
+        return text;
+    }
 
     void put(char c) { text[size++] = c; }
     void put(const char* piece, std::size_t length)
@@ -351,7 +371,7 @@ reading<double> read_real(std::FILE* in)
     if (s.c != EOF)
         std::ungetc(s.c, in);
     if (whole) {
-        r.value = std::strtod(text.text, nullptr);
+        r.value = std::strtod(text.terminated(), nullptr);
         return r;
     }
     r.fault = read_fault::not_a_number;

@@ -134,6 +134,8 @@ std::vector<real_case> real_cases()
                  "0.000000000000000000000000000001e32", " "),
         whole("thousand_digits", std::string(500, '7') + "." + std::string(500, '3')),
         whole("halfway_above_one_rounds_to_even", above_one),
+        // Zeros past the kept digits are no reason to round up.
+        whole("halfway_above_one_padded_with_zeros", above_one + zeros),
         whole("just_above_halfway_above_one", above_one + zeros + "1"),
         whole("halfway_to_the_smallest_subnormal_rounds_to_even", below_smallest),
         whole("just_above_halfway_to_the_smallest_subnormal", below_smallest + zeros + "1"),
@@ -145,6 +147,11 @@ std::vector<real_case> real_cases()
         whole("hexadecimal_just_above_halfway", "0x1.00000000000008" + zeros + "1"),
         whole("hexadecimal_long_run_of_zeros", "0x" + zeros + "1p-1074"),
         whole("hexadecimal_huge_exponent", "0x1p99999999999999999999"),
+        // The longest texts the conversion is ever given: a sign, every
+        // kept digit and a sticky one, and an exponent at the clamp.
+        whole("longest_hexadecimal_text", "-0x" + std::string(900, 'f') + "p-99999999"),
+        whole("longest_decimal_text", "-" + std::string(900, '9') + "e-99999999"),
+        whole("longest_text_that_overflows", "-0x" + std::string(900, 'f') + "p+99999999"),
         // The sequence of a long payload is shortened, but strtod must
         // still see the same payload, or see none.
         whole("long_decimal_payload", "nan(" + std::string(100, '9') + ")"),
