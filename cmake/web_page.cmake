@@ -1,17 +1,22 @@
 # The page: the program's own module, the terminal and the WASI shim that
 # npm installs at their locked versions, and the page's files, gathered
-# into one folder of static files, web/ in the build tree.
+# into one folder of static files, web/ in the build tree. npm installs
+# into the build tree too, so that the source tree stays as it is and two
+# builds never share a node_modules.
 find_program(TRAPEZOID_NODE node REQUIRED)
 find_program(TRAPEZOID_NPM npm REQUIRED)
 
 set(web_source ${PROJECT_SOURCE_DIR}/web)
 set(web_folder ${PROJECT_BINARY_DIR}/web)
-set(npm_installed ${PROJECT_BINARY_DIR}/npm-ci.stamp)
+set(npm_folder ${PROJECT_BINARY_DIR}/npm)
+set(npm_installed ${npm_folder}/npm-ci.stamp)
+file(MAKE_DIRECTORY ${npm_folder})
 
 add_custom_command(OUTPUT ${npm_installed}
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/package.json ${web_source}/package-lock.json ${npm_folder}
   COMMAND ${TRAPEZOID_NPM} ci --no-audit --no-fund --loglevel=error
   COMMAND ${CMAKE_COMMAND} -E touch ${npm_installed}
-  WORKING_DIRECTORY ${web_source}
+  WORKING_DIRECTORY ${npm_folder}
   DEPENDS ${web_source}/package.json ${web_source}/package-lock.json
   COMMENT "Installing the page's npm packages"
   VERBATIM)
@@ -19,6 +24,7 @@ add_custom_command(OUTPUT ${npm_installed}
 file(GLOB page_files CONFIGURE_DEPENDS ${web_source}/page/*)
 add_custom_command(OUTPUT ${web_folder}/index.html
   COMMAND ${TRAPEZOID_NODE} ${web_source}/build.mjs $<TARGET_FILE:trapezoid> ${web_folder}
+          ${npm_folder}/node_modules
   DEPENDS ${npm_installed} ${web_source}/build.mjs ${page_files} trapezoid $<TARGET_FILE:trapezoid>
   COMMENT "Gathering the page into ${web_folder}"
   VERBATIM)
@@ -30,7 +36,8 @@ if(BUILD_TESTING)
   foreach(browser IN ITEMS chromium firefox)
     add_test(NAME page_in_${browser}
       COMMAND ${TRAPEZOID_NODE} ${web_source}/test/page.test.mjs --browser ${browser}
-              --site ${web_folder} --shots ${PROJECT_BINARY_DIR}/web-shots)
+              --site ${web_folder} --shots ${PROJECT_BINARY_DIR}/web-shots
+              --modules ${npm_folder}/node_modules)
     set_tests_properties(page_in_${browser} PROPERTIES
       SKIP_REGULAR_EXPRESSION "^skipped: " TIMEOUT 300 PROCESSORS 2)
   endforeach()

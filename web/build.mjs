@@ -1,7 +1,8 @@
 // Gathers what the page serves into one folder of plain static files:
-//     node build.mjs [trapezoid.wasm [folder]]
-// by default the wasm preset's module, into build/wasm/web. Nothing is
-// bundled: the page loads each module as its own file.
+//     node build.mjs [trapezoid.wasm [folder [node_modules]]]
+// by default the wasm preset's module, into build/wasm/web, with the
+// packages npm installed into build/wasm/npm. Nothing is bundled: the page
+// loads each module as its own file.
 import { cp, mkdir, readdir, rm } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -9,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 const here = dirname(fileURLToPath(import.meta.url));
 const program = resolve(process.argv[2] ?? join(here, '../build/wasm/trapezoid.wasm'));
 const folder = resolve(process.argv[3] ?? join(here, '../build/wasm/web'));
-const modules = join(here, 'node_modules');
+const modules = resolve(process.argv[4] ?? join(here, '../build/wasm/npm/node_modules'));
 
 await rm(folder, { recursive: true, force: true });
 await mkdir(join(folder, 'wasi'), { recursive: true });

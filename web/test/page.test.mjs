@@ -1,11 +1,13 @@
 // The page in a real browser, driven as a user drives it: keys typed into
 // the terminal, and what the terminal then shows read back off the page.
 //     node test/page.test.mjs [--browser chromium|firefox] [--site folder]
-//                             [--shots folder] [--executable path]
+//                             [--shots folder] [--modules folder] [--executable path]
+// The modules folder is where npm installed the page's packages.
 // The site is served by python3's http.server, as plain static files. A
 // browser that is not installed makes the run print "skipped: " and pass.
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -13,7 +15,6 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import assert from 'node:assert/strict';
-import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: options } = parseArgs({
@@ -21,6 +22,7 @@ const { values: options } = parseArgs({
         browser: { type: 'string', default: 'chromium' },
         site: { type: 'string', default: join(here, '../../build/wasm/web') },
         shots: { type: 'string', default: join(here, '../../build/wasm/web-shots') },
+        modules: { type: 'string', default: join(here, '../../build/wasm/npm/node_modules') },
         executable: { type: 'string' },
     },
 });
@@ -29,6 +31,8 @@ const browsers = {
     chromium: { browser: 'chrome', executables: ['/usr/bin/chromium', '/usr/bin/chromium-browser'] },
     firefox: { browser: 'firefox', executables: ['/usr/bin/firefox-esr', '/usr/bin/firefox'] },
 };
+const puppeteer = createRequire(join(resolve(options.modules), '..', 'package.json'))('puppeteer-core');
+
 const kind = browsers[options.browser];
 if (!kind)
     throw new Error(`no such browser: ${options.browser} (chromium or firefox)`);
