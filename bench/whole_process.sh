@@ -3,19 +3,22 @@
 # floors they are judged by: a C program that does nothing, linked as each
 # of them is, and a C loop of the rule's own order, linked statically.
 # Run it after the release and package workflows; it needs hyperfine, a C
-# compiler, valgrind and GNU time. Timings on a shared machine are noisy: compare the
+# compiler, valgrind and GNU time, and measures the program the .deb
+# installs. Timings on a shared machine are noisy: compare the
 # ratios of one run, never absolute times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-release=$PWD/build/release/trapezoid
-package=$PWD/build/package/trapezoid
-for program in "$release" "$package"; do
-    [ -x "$program" ] || { echo "whole_process.sh: build $program first" >&2; exit 1; }
-done
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+release=$PWD/build/release/trapezoid
+[ -x "$release" ] || { echo "whole_process.sh: build $release first" >&2; exit 1; }
+# The packaged program is the one the .deb installs.
+debs=("$PWD"/build/package/trapezoid_*_"$(dpkg --print-architecture)".deb)
+[ -f "${debs[0]}" ] || { echo "whole_process.sh: build the package first" >&2; exit 1; }
+dpkg-deb -x "${debs[0]}" "$work/installed"
+package=$work/installed/usr/bin/trapezoid
 
 echo 'int main(void) { return 0; }' >"$work/noop.c"
 cc -O2 -static-pie -o "$work/noop-static" "$work/noop.c"
@@ -59,13 +62,13 @@ against_first() {
 }
 
 echo "== a typical dialogue, 0 100 / 4, against a no-op program linked the same way"
-for pair in "static $release" "dynamic $package"; do
+for pair in "static release $release" "dynamic package $package"; do
     set -- $pair
     # The program's start-up is far below what hyperfine can take the
     # shell's off precisely, but the shell's share is the same for both.
     hyperfine --warmup 100 --runs 1000 --style none --export-csv "$work/$1.csv" \
         -n "no-op $1" "$work/noop-$1 <$work/typical" \
-        -n "$(basename "$(dirname "$2")")" "$2 <$work/typical >/dev/null" 2>/dev/null
+        -n "$2" "$3 <$work/typical >/dev/null" 2>/dev/null
     against_first "$work/$1.csv"
 done
 
