@@ -44,14 +44,18 @@ const char* reason(int error, const char* fallback)
     return error != 0 ? std::strerror(error) : fallback;
 }
 
+// Says that standard output could not be written, and why.
+bool write_failed(std::FILE* err)
+{
+    complain(err, "cannot write to standard output: %s", reason(errno, "write error"));
+    return false;
+}
+
 // Flushing after every write is what makes a failure (a full disk, a closed
 // descriptor) show up here rather than be lost at exit.
 bool flushed(std::FILE* out, std::FILE* err)
 {
-    if (std::fflush(out) == 0 && !std::ferror(out))
-        return true;
-    complain(err, "cannot write to standard output: %s", reason(errno, "write error"));
-    return false;
+    return (std::fflush(out) == 0 && !std::ferror(out)) || write_failed(err);
 }
 
 bool prompt(std::FILE* out, std::FILE* err, const char* text)
@@ -105,15 +109,26 @@ std::optional<inputs> ask_inputs(std::FILE* in, std::FILE* out, std::FILE* err)
     return inputs{left.value, right.value, count.value};
 }
 
+// Once a write has failed, nothing more is written: at a terminal the first
+// line goes out on its own, and were it lost the second must not follow.
 int write_report(std::FILE* out, std::FILE* err, double result)
 {
     errno = 0;
-    std::fputs("The approximate total area using\n", out);
+    if (std::fputs("The approximate total area using\n", out) == EOF || std::ferror(out)) {
+        write_failed(err);
+        return EXIT_FAILURE;
+    }
     std::fprintf(out, "the trapezoidal method is: %lf", result);
     return flushed(out, err) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 } // namespace
+
+bool close_output(std::FILE* out, std::FILE* err)
+{
+    errno = 0;
+    return std::fclose(out) == 0 || write_failed(err);
+}
 
 int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err, area_function area_of)
 {

@@ -22,4 +22,9 @@ using area_function = double (*)(double left, double right, std::int32_t subinte
 int run_dialogue(std::FILE* in, std::FILE* out, std::FILE* err,
                  area_function area_of = area::trapezoid_area);
 
+// Closes out, and says so on err if that fails: a file system may report a
+// write it lost (NFS, FUSE, a quota) only when the file is closed. True if
+// the output is safely out.
+bool close_output(std::FILE* out, std::FILE* err);
+
 } // namespace console

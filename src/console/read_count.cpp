@@ -62,6 +62,10 @@ reading<std::int32_t> read_count(std::FILE* in)
             magnitude = magnitude * 10 + (c - '0');
             fits = magnitude <= limit;
         }
+        // A refused count is read no further than it is quoted, so that
+        // an endless one still ends.
+        if (!fits && text.cut)
+            return fail(in, read_fault::out_of_range, text);
     }
     if (c != EOF)
         std::ungetc(c, in);

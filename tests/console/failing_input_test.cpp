@@ -1,6 +1,8 @@
 // The dialogue over streams that fail partway: each value's read error is
 // reported as a read error, naming that value, a prompt that cannot be
-// written stops the run there, and in either case nothing is computed.
+// written stops the run there, and in either case nothing is computed. A
+// report line that is lost is the last thing written, and an output that
+// fails only when it is closed is reported too.
 #include "console/dialogue.hpp"
 #include "support/test_streams.hpp"
 
@@ -127,6 +129,58 @@ TEST(FailingOutput, AtTheSecondPromptStopsTheRunBeforeTheCountIsRead)
     // Closing flushes again into the full stream; the run is over by then.
     std::fclose(out);
     std::free(err_text);
+}
+
+// The memory stream behind err, read back once it is closed.
+struct captured_err {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&text, &size);
+
+    std::string close()
+    {
+        std::fclose(stream);
+        std::string said(text, size);
+        std::free(text);
+        return said;
+    }
+};
+
+// At a terminal the first report line goes out on its own. Were its loss
+// let pass, the second line would follow it once the device recovered,
+// and the screen would show an answer under a failure.
+TEST(FailingOutput, AfterALostReportLineWritesNothingMore)
+{
+    std::string bytes = "0 100\n4\n";
+    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
+    std::string shown;
+    std::FILE* out = testing_support::failing_once_past(shown, both_prompts.size() + 1);
+    captured_err err;
+    ASSERT_TRUE(in != nullptr && out != nullptr && err.stream != nullptr);
+    ASSERT_EQ(std::setvbuf(out, nullptr, _IOLBF, BUFSIZ), 0);
+
+    const int status = console::run_dialogue(in, out, err.stream);
+    EXPECT_EQ(status, EXIT_FAILURE);
+    EXPECT_EQ(shown, both_prompts);
+    EXPECT_EQ(err.close(), "trapezoid: cannot write to standard output: Input/output error\n");
+    std::fclose(in);
+    std::fclose(out);
+}
+
+TEST(FailingOutput, ThatFailsOnlyWhenClosedIsReported)
+{
+    std::string bytes = "0 100\n4\n";
+    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
+    std::string shown;
+    std::FILE* out = testing_support::failing_on_close(shown);
+    captured_err err;
+    ASSERT_TRUE(in != nullptr && out != nullptr && err.stream != nullptr);
+
+    EXPECT_EQ(console::run_dialogue(in, out, err.stream), EXIT_SUCCESS);
+    EXPECT_FALSE(console::close_output(out, err.stream));
+    EXPECT_EQ(shown, both_prompts + "The approximate total area using\nthe trapezoidal method is: 14.204645");
+    EXPECT_EQ(err.close(), "trapezoid: cannot write to standard output: Input/output error\n");
+    std::fclose(in);
 }
 
 } // namespace

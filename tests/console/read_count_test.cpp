@@ -82,8 +82,9 @@ const count_case count_cases[] = {
     {"wraps_to_one_under_percent_d", "4294967297", read_fault::out_of_range, 0, "4294967297", ""},
     {"twenty_digits", "99999999999999999999", read_fault::out_of_range, 0, "99999999999999999999",
      ""},
-    {"overlong_is_consumed_and_cut", std::string(5000, '9') + " next", read_fault::out_of_range, 0,
-     std::string(40, '9') + "...", " next"},
+    // Reading stops at the cut: the digits past it are left unread.
+    {"overlong_stops_at_the_cut", std::string(5000, '9') + " next", read_fault::out_of_range, 0,
+     std::string(40, '9') + "...", std::string(5000 - 41, '9') + " next"},
     // A failing stream outranks whatever was read before the failure.
     {"fails_before_the_count", " \n", read_fault::read_error, 0, "", "", true},
     {"fails_after_a_sign", "-", read_fault::read_error, 0, "", "", true},
@@ -94,5 +95,19 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReadCount, testing::ValuesIn(count_cases),
                          [](const testing::TestParamInfo<count_case>& test) {
                              return test.param.name;
                          });
+
+// A count that never ends is refused all the same, once it is cut.
+TEST(ReadCount, StopsReadingAnEndlessCountAtTheCut)
+{
+    std::size_t given = 0;
+    std::FILE* in = testing_support::repeating('9', 1'000'000, given);
+    ASSERT_NE(in, nullptr);
+
+    const auto r = console::read_count(in);
+    std::fclose(in);
+    EXPECT_EQ(r.fault, read_fault::out_of_range);
+    EXPECT_TRUE(r.found.cut);
+    EXPECT_LE(given, 2 * console::shown_limit);
+}
 
 } // namespace

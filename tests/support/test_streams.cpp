@@ -37,11 +37,18 @@ struct sink {
     std::string& written;
     std::size_t room;
     int error;
+    bool once = false;     // room is made again after the first failure
+    int close_error = 0;   // closing fails with this, if set
 };
 
 ssize_t write_until_full(void* cookie, const char* buffer, std::size_t size)
 {
     auto& s = *static_cast<sink*>(cookie);
+    if (s.once && s.written.size() + size > s.room) {
+        s.room = static_cast<std::size_t>(-1);
+        errno = s.error;
+        return -1;
+    }
     const std::size_t taken = std::min(size, s.room - s.written.size());
     if (taken == 0) {
         errno = s.error;
@@ -53,8 +60,20 @@ ssize_t write_until_full(void* cookie, const char* buffer, std::size_t size)
 
 int close_sink(void* cookie)
 {
+    const int error = static_cast<sink*>(cookie)->close_error;
     delete static_cast<sink*>(cookie);
-    return 0;
+    if (error == 0)
+        return 0;
+    errno = error;
+    return -1;
+}
+
+std::FILE* open_sink(sink* s)
+{
+    cookie_io_functions_t io{};
+    io.write = write_until_full;
+    io.close = close_sink;
+    return fopencookie(s, "w", io);
 }
 
 struct repeated {
@@ -91,10 +110,17 @@ std::FILE* failing_after(const std::string& bytes, int error)
 
 std::FILE* full_after(std::string& written, std::size_t room, int error)
 {
-    cookie_io_functions_t io{};
-    io.write = write_until_full;
-    io.close = close_sink;
-    return fopencookie(new sink{written, room, error}, "w", io);
+    return open_sink(new sink{written, room, error});
+}
+
+std::FILE* failing_once_past(std::string& written, std::size_t room, int error)
+{
+    return open_sink(new sink{written, room, error, true});
+}
+
+std::FILE* failing_on_close(std::string& written, int error)
+{
+    return open_sink(new sink{written, static_cast<std::size_t>(-1), error, false, error});
 }
 
 std::FILE* repeating(char byte, std::size_t times, std::size_t& given)

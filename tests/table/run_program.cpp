@@ -82,9 +82,9 @@ std::vector<char*> argument_vector(const std::vector<std::string>& command,
         close(STDIN_FILENO);
         break;
     case streams::stdout_capped: {
-        // As `ulimit -f` caps a file, with the signal ignored so the write
-        // fails with EFBIG instead.
-        std::signal(SIGXFSZ, SIG_IGN);
+        // As `ulimit -f` caps a file. SIGXFSZ keeps its default action,
+        // which ends a program that does not see to it, unless asked.
+        std::signal(SIGXFSZ, options.file_size_signal_ignored ? SIG_IGN : SIG_DFL);
         const rlimit cap{options.output_cap, options.output_cap};
         setrlimit(RLIMIT_FSIZE, &cap);
         break;

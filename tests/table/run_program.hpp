@@ -22,6 +22,9 @@ struct run_options {
     streams how = streams::normal;
     std::vector<std::string> arguments;
     std::size_t output_cap = 0; // for streams::stdout_capped
+    // Whether the program starts with SIGXFSZ ignored, for streams::stdout_capped;
+    // it starts with the default action otherwise.
+    bool file_size_signal_ignored = false;
 };
 
 struct run_result {
