@@ -5,9 +5,12 @@
 // exp, and so the digits).
 #include "console/dialogue.hpp"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+// WASI has no signals, and its signal.h refuses to be included.
+#ifndef __wasi__
+#include <csignal>
+#endif
 
 int main()
 {

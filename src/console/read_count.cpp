@@ -50,7 +50,8 @@ reading<std::int32_t> read_count(std::FILE* in)
     }
 
     // The magnitude is kept only while it can still fit; further digits are
-    // consumed so that the whole number is refused, not a prefix of it.
+    // consumed up to the cut, so that the whole number is refused, not a
+    // prefix of it.
     constexpr std::int64_t most_negative = -std::int64_t{std::numeric_limits<std::int32_t>::min()};
     constexpr std::int64_t most_positive = std::numeric_limits<std::int32_t>::max();
     const std::int64_t limit = negative ? most_negative : most_positive;

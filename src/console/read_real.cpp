@@ -1,18 +1,19 @@
 // Reading a bound by hand, as the C standard defines "%lf" (7.21.6.2): the
 // longest text that is, or could begin, a number is taken, and it must be a
-// whole number, or the bound is refused. glibc's scanf instead converts a
-// prefix of such text and leaves the rest, so "1e+" would read as 1 and
-// "100ergs" would blame the value after it; scanf would also hold every
-// digit of a long number in memory. Here the digits go to a fixed buffer,
-// and strtod converts a short text of the same value, so a number of any
-// length reads in constant memory and rounds exactly as strtod rounds it.
+// whole number, or the bound is refused. glibc's scanf consumes the same
+// text but does not refuse it, so "0 1e+ 4" would read the right bound as
+// 1; it would also hold every digit of a long number in memory. Here the
+// digits go to a fixed buffer, and the value is the double nearest to the
+// whole text, ties to even, so a number of any length reads in constant
+// memory and rounds correctly.
+#include "console/nearest_double.hpp"
 #include "console/reading.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
+#include <limits>
 
 namespace console {
 namespace {
@@ -20,22 +21,14 @@ namespace {
 // Whether a decimal number rounds up or down to binary64 never depends on
 // more than its first 768 significant digits, and past them only on
 // whether some later digit is nonzero. A hexadecimal one needs far fewer.
-constexpr std::size_t kept_digits = 800;
+constexpr std::size_t kept = decimal_digits_kept;
 
 // Explicit exponents saturate here, far beyond any count of digits that
 // can be read, so that the digits can still move a huge exponent back into
-// range. What reaches strtod is clamped much closer, where no number of
-// kept digits can bring it back.
+// range. The power the value is rounded with is clamped much closer, where
+// no number of kept digits can bring it back.
 constexpr std::int64_t exponent_saturation = 1'000'000'000'000'000;
-constexpr std::int64_t exponent_clamp = 1'000'000;
-
-// glibc reads a NaN's payload as strtoull(sequence, nullptr, 0) when the
-// whole sequence is that number, and ignores it otherwise. A sequence up
-// to this length is handed over as it is; a longer one as the shortest
-// sequence with the same payload.
-constexpr std::size_t kept_nan_sequence = 64;
-// More significant digits than any base from 8 up needs to overflow 64 bits.
-constexpr std::size_t kept_payload_digits = 30;
+constexpr std::int64_t exponent_clamp = decimal_power_limit;
 
 int ascii_lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
@@ -67,7 +60,7 @@ struct scanner {
 // A decimal or hexadecimal significand as 0.DIGITS times a power of the
 // base, with the digits past the kept ones folded into one sticky digit.
 struct significand {
-    char digits[kept_digits] = {};
+    char digits[kept] = {};
     std::size_t count = 0;
     bool sticky = false;
     std::int64_t point = 0; // the power of the base, in digits
@@ -81,112 +74,10 @@ struct significand {
         }
         if (!after_point)
             ++point;
-        if (count < kept_digits)
+        if (count < kept)
             digits[count++] = static_cast<char>(digit);
         else if (digit != '0')
             sticky = true;
-    }
-};
-
-// The payload of nan(...), reduced as it is read: the sequence itself
-// while it is short, and otherwise what strtoull would make of it.
-struct nan_sequence {
-    char text[kept_nan_sequence] = {};
-    std::size_t length = 0;
-
-    int base = 0; // 0 until the prefix has decided it
-    bool after_zero = false;
-    bool after_x = false;
-    bool is_number = true;
-    char digits[kept_payload_digits] = {};
-    std::size_t count = 0;
-
-    void add(int c)
-    {
-        if (length < kept_nan_sequence)
-            text[length] = static_cast<char>(c);
-        ++length;
-        if (!is_number || (base == 0 && !choose_base(c)))
-            return;
-        if (!is_digit_in(c, base))
-            is_number = false;
-        else if (count < kept_payload_digits && (count > 0 || c != '0'))
-            digits[count++] = static_cast<char>(c);
-    }
-
-    // strtoull's base 0: "0x" and a hexadecimal digit, a leading 0 for
-    // octal, and decimal otherwise. False while c is part of the prefix.
-    bool choose_base(int c)
-    {
-        if (after_x) {
-            base = 16;
-        } else if (after_zero) {
-            if (c == 'x' || c == 'X') {
-                after_x = true;
-                return false;
-            }
-            base = 8;
-        } else if (c == '0') {
-            after_zero = true;
-            return false;
-        } else {
-            base = 10;
-        }
-        return true;
-    }
-};
-
-constexpr std::size_t decimal_digits(std::int64_t value)
-{
-    std::size_t n = 1;
-    for (; value >= 10; value /= 10)
-        ++n;
-    return n;
-}
-
-// The text strtod is given: a sign, then "0.DIGITSe...", "0x0.DIGITSp...",
-// "inf" or "nan(...)". The longest is a sign, "0x0.", every kept digit and
-// the sticky one, then the exponent's letter, its sign and the clamp's
-// digits; a NaN's is shorter.
-constexpr std::size_t longest_text =
-    1 + 4 + kept_digits + 1 + 1 + 1 + decimal_digits(exponent_clamp);
-static_assert(longest_text >= 1 + 4 + kept_nan_sequence + 1);
-
-struct number_text {
-    char text[longest_text + 1] = {};
-    std::size_t size = 0;
-
-    const char* terminated()
-    {
-        text[size] = '\0';
-        return text;
-    }
-
-    void put(char c) { text[size++] = c; }
-    void put(const char* piece, std::size_t length)
-    {
-        for (std::size_t i = 0; i < length; ++i)
-            put(piece[i]);
-    }
-    void put(const char* piece)
-    {
-        for (; *piece != '\0'; ++piece)
-            put(*piece);
-    }
-    void put(std::int64_t value)
-    {
-        if (value < 0) {
-            put('-');
-            value = -value;
-        }
-        char reversed[24];
-        std::size_t n = 0;
-        do {
-            reversed[n++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (n > 0)
-            put(reversed[--n]);
     }
 };
 
@@ -230,7 +121,7 @@ bool scan_exponent(scanner& s, int letter, std::int64_t& exponent)
     return true;
 }
 
-bool scan_positional(scanner& s, number_text& out)
+bool scan_positional(scanner& s, double& value)
 {
     int base = 10;
     // The 0 of a decimal number is one of its digits, though it adds
@@ -254,16 +145,14 @@ bool scan_positional(scanner& s, number_text& out)
         return false;
 
     if (digits.count == 0) {
-        out.put('0');
+        value = 0.0;
         return true;
     }
+    const kept_digits significand{digits.digits, digits.count, digits.sticky};
     const std::int64_t shift = base == 16 ? 4 * digits.point : digits.point;
-    out.put(base == 16 ? "0x0." : "0.");
-    out.put(digits.digits, digits.count);
-    if (digits.sticky)
-        out.put('1');
-    out.put(base == 16 ? 'p' : 'e');
-    out.put(std::clamp(shift + exponent, -exponent_clamp, exponent_clamp));
+    const std::int64_t power = std::clamp(shift + exponent, -exponent_clamp, exponent_clamp);
+    value = base == 16 ? nearest_double_hexadecimal(significand, power)
+                       : nearest_double_decimal(significand, power);
     return true;
 }
 
@@ -277,7 +166,7 @@ std::size_t scan_word(scanner& s, const char* word, std::size_t from = 0)
     return matched;
 }
 
-bool scan_infinity(scanner& s, number_text& out)
+bool scan_infinity(scanner& s, double& value)
 {
     std::size_t letters = scan_word(s, "inf");
     if (letters != 3)
@@ -286,56 +175,49 @@ bool scan_infinity(scanner& s, number_text& out)
         letters = scan_word(s, "infinity", letters);
     if (letters != 3 && letters != 8)
         return false;
-    out.put("inf");
+    value = std::numeric_limits<double>::infinity();
     return true;
 }
 
 bool is_nan_sequence_char(int c) { return c != EOF && (std::isalnum(c) || c == '_'); }
 
-bool scan_nan(scanner& s, number_text& out)
+// A NaN's payload is read and dropped: nothing shows one, and any quiet
+// NaN of the typed sign is the number.
+bool scan_nan(scanner& s, double& value)
 {
     if (scan_word(s, "nan") != 3)
         return false;
-    out.put("nan");
+    value = std::numeric_limits<double>::quiet_NaN();
     if (s.c != '(')
         return true;
     s.take();
-    nan_sequence sequence;
-    for (; is_nan_sequence_char(s.c); s.take())
-        sequence.add(s.c);
+    while (is_nan_sequence_char(s.c))
+        s.take();
     if (s.c != ')')
         return false;
     s.take();
-
-    if (sequence.length <= kept_nan_sequence) {
-        out.put('(');
-        out.put(sequence.text, sequence.length);
-        out.put(')');
-    } else if (sequence.is_number) {
-        out.put('(');
-        out.put(sequence.base == 16 ? "0x" : sequence.base == 8 ? "0" : "");
-        if (sequence.count == 0)
-            out.put('0');
-        out.put(sequence.digits, sequence.count);
-        out.put(')');
-    }
     return true;
 }
 
-// Takes the longest text that is, or could begin, a number, and writes the
-// text strtod is to convert. False if what was taken is not a whole number.
-bool scan_number(scanner& s, number_text& out)
+// Takes the longest text that is, or could begin, a number, and gives the
+// double nearest to it. False if what was taken is not a whole number.
+bool scan_number(scanner& s, double& value)
 {
+    bool negative = false;
     if (s.c == '+' || s.c == '-') {
-        if (s.c == '-')
-            out.put('-');
+        negative = s.c == '-';
         s.take();
     }
+    bool whole = false;
     if (s.at('i'))
-        return scan_infinity(s, out);
-    if (s.at('n'))
-        return scan_nan(s, out);
-    return scan_positional(s, out);
+        whole = scan_infinity(s, value);
+    else if (s.at('n'))
+        whole = scan_nan(s, value);
+    else
+        whole = scan_positional(s, value);
+    if (negative)
+        value = -value;
+    return whole;
 }
 
 // A read error outranks whatever the text looked like.
@@ -364,14 +246,14 @@ reading<double> read_real(std::FILE* in)
         return r;
     }
 
-    number_text text;
-    const bool whole = scan_number(s, text);
+    double value = 0.0;
+    const bool whole = scan_number(s, value);
     if (s.c == EOF && std::ferror(in))
         return read_error();
     if (s.c != EOF)
         std::ungetc(s.c, in);
     if (whole) {
-        r.value = std::strtod(text.terminated(), nullptr);
+        r.value = value;
         return r;
     }
     r.fault = read_fault::not_a_number;

@@ -28,8 +28,8 @@ struct reading {
 // A real as the C standard defines "%lf": leading white space skipped,
 // then the longest text that is, or could begin, a decimal, hexadecimal,
 // inf or nan form. That text must be a whole number ("1e+" is refused),
-// and is converted as strtod converts it ("1e999" reads as infinity). A
-// refusal quotes it with the rest of its token.
+// and is read as the double nearest to it, ties to even ("1e999" reads as
+// infinity). A refusal quotes it with the rest of its token.
 reading<double> read_real(std::FILE* in);
 
 // A count as "%d" reads it: leading white space, an optional sign, then

@@ -178,7 +178,9 @@ TEST(FailingOutput, ThatFailsOnlyWhenClosedIsReported)
 
     EXPECT_EQ(console::run_dialogue(in, out, err.stream), EXIT_SUCCESS);
     EXPECT_FALSE(console::close_output(out, err.stream));
-    EXPECT_EQ(shown, both_prompts + "The approximate total area using\nthe trapezoidal method is: 14.204645");
+    EXPECT_EQ(shown,
+              both_prompts
+                  + "The approximate total area using\nthe trapezoidal method is: 14.204645");
     EXPECT_EQ(err.close(), "trapezoid: cannot write to standard output: Input/output error\n");
     std::fclose(in);
 }

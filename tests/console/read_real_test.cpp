@@ -1,15 +1,19 @@
 // The bound reader: it takes the longest text that is, or could begin, a
 // number, as the C standard's "%lf" does; it accepts that text only when it
-// is a whole number, converted exactly as strtod converts the same text;
-// and it refuses the start of a number, quoting it with the rest of its
-// token, and a failing stream.
+// is a whole number, as the double nearest to it; and it refuses the start
+// of a number, quoting it with the rest of its token, and a failing stream.
+// Most cases compare with glibc's strtod of the same text, which rounds
+// them correctly; the ties where some strtod misrounds have bits of their
+// own, from an independent computation.
 #include "console/reading.hpp"
 #include "support/test_streams.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +28,7 @@ using console::read_real;
 struct real_case {
     std::string name;
     std::string input;
-    std::string number; // the text strtod must agree with; "" for a refusal
+    std::string number; // the text whose value it must be; "" for a refusal
     std::string left_unread;
     read_fault fault = read_fault::none;
     std::string found = {};
@@ -43,24 +47,30 @@ std::string rest_of(std::FILE* in)
 
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
-// 2^-k written out in full, "0.000...", from the digits of 5^k: the kind of
-// number whose last digit decides how a halfway case rounds.
-std::string two_to_the_minus(int k)
+// m * 2^-e written out in full, "ddd.ddd", from the digits of m * 5^e: the
+// kind of number whose last digit decides how a halfway case rounds.
+std::string exact_decimal(std::uint64_t m, int e)
 {
-    std::vector<int> digits{1}; // least significant first
-    for (int i = 0; i < k; ++i) {
+    std::vector<int> digits; // least significant first
+    for (; m != 0; m /= 10)
+        digits.push_back(static_cast<int>(m % 10));
+    for (int i = 0; i < e; ++i) {
         int carry = 0;
         for (int& d : digits) {
             const int product = d * 5 + carry;
             d = product % 10;
             carry = product / 10;
         }
-        if (carry != 0)
-            digits.push_back(carry);
+        for (; carry != 0; carry /= 10)
+            digits.push_back(carry % 10);
     }
-    std::string text = "0." + std::string(static_cast<std::size_t>(k) - digits.size(), '0');
-    for (auto d = digits.rbegin(); d != digits.rend(); ++d)
-        text += static_cast<char>('0' + *d);
+    digits.resize(std::max(digits.size(), static_cast<std::size_t>(e) + 1));
+    std::string text;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        text += static_cast<char>('0' + digits[i]);
+        if (i == static_cast<std::size_t>(e) && e > 0)
+            text += '.';
+    }
     return text;
 }
 
@@ -93,7 +103,7 @@ std::vector<real_case> real_cases()
     // and the smallest subnormal: both round to even, and go up once any
     // later digit is nonzero.
     const std::string above_one = "1.00000000000000011102230246251565404236316680908203125";
-    const std::string below_smallest = two_to_the_minus(1075);
+    const std::string below_smallest = exact_decimal(1, 1075);
 
     return {
         whole("integer", "42"),
@@ -128,8 +138,7 @@ std::vector<real_case> real_cases()
         accepted("infinity_then_letters", "infinityx", "infinity", "x"),
         accepted("nan_then_letters", "nanx", "nan", "x"),
         accepted("payload_then_more", "nan(1)2", "nan(1)", "2"),
-        // Longer than any small buffer, and rounded as strtod rounds the
-        // whole text.
+        // Longer than any small buffer, and rounded as the whole text.
         accepted("exponent_past_the_thirty_first_character", "0.000000000000000000000000000001e32 ",
                  "0.000000000000000000000000000001e32", " "),
         whole("thousand_digits", std::string(500, '7') + "." + std::string(500, '3')),
@@ -152,14 +161,6 @@ std::vector<real_case> real_cases()
         whole("longest_hexadecimal_text", "-0x" + std::string(900, 'f') + "p-99999999"),
         whole("longest_decimal_text", "-" + std::string(900, '9') + "e-99999999"),
         whole("longest_text_that_overflows", "-0x" + std::string(900, 'f') + "p+99999999"),
-        // The sequence of a long payload is shortened, but strtod must
-        // still see the same payload, or see none.
-        whole("long_decimal_payload", "nan(" + std::string(100, '9') + ")"),
-        whole("long_octal_payload", "nan(" + zeros + "17)"),
-        whole("long_hexadecimal_payload", "nan(0x" + zeros + "abc)"),
-        whole("long_payload_that_is_no_number", "nan(" + zeros + "8)"),
-        whole("long_payload_that_is_a_word", "nan(x" + zeros + ")"),
-        whole("long_payload_after_a_bare_0x", "nan(0xg" + zeros + ")"),
 
         // The start of a number is refused, quoted with the rest of its
         // token, and nothing after the token is taken.
@@ -198,7 +199,7 @@ std::vector<real_case> real_cases()
 
 class ReadReal : public testing::TestWithParam<real_case> { };
 
-TEST_P(ReadReal, ReadsAsTheStandardsPercentLfAndRoundsAsStrtod)
+TEST_P(ReadReal, ReadsAsTheStandardsPercentLfAndRoundsToTheNearest)
 {
     const real_case& c = GetParam();
     std::string bytes = c.input;
@@ -212,7 +213,13 @@ TEST_P(ReadReal, ReadsAsTheStandardsPercentLfAndRoundsAsStrtod)
         char* end = nullptr;
         const double expected = std::strtod(c.number.c_str(), &end);
         ASSERT_EQ(*end, '\0') << "strtod should take the whole expected text";
-        EXPECT_EQ(bits(r.value), bits(expected)) << r.value << " for " << expected;
+        // Any quiet NaN of the typed sign will do: no payload is kept.
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(r.value));
+            EXPECT_EQ(std::signbit(r.value), std::signbit(expected));
+        } else {
+            EXPECT_EQ(bits(r.value), bits(expected)) << r.value << " for " << expected;
+        }
     }
     EXPECT_EQ(std::string(r.found.text, r.found.size), c.found);
     EXPECT_EQ(r.error, c.fault == read_fault::read_error ? EIO : 0);
@@ -227,8 +234,80 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReadReal, testing::ValuesIn(real_cases()),
                              return test.param.name;
                          });
 
+// Ties and near-ties, normal and subnormal, whose nearest doubles came from
+// an independent computation (tests/nearest_double_cases.py): some C
+// libraries' strtod misrounds a few of them, so none is compared with it.
+struct nearest_case {
+    std::string name;
+    std::string text;
+    std::uint64_t bits;
+};
+
+void PrintTo(const nearest_case& c, std::ostream* os) { *os << c.name; }
+
+std::vector<nearest_case> nearest_cases()
+{
+    return {
+        {"hexadecimal_just_above_the_tie_below_the_smallest", "0x1.00000000000008p-1075",
+         0x0000000000000001},
+        {"hexadecimal_largest_subnormal_from_above_a_tie", "0x3ffffffffffffbp-1076",
+         0x000fffffffffffff},
+        {"hexadecimal_tie_below_the_smallest", "0x1p-1075", 0x0000000000000000},
+        {"hexadecimal_tie_between_one_and_two_smallest", "0x3p-1075", 0x0000000000000002},
+        {"hexadecimal_tie_below_the_smallest_normal", "0x0.fffffffffffff8p-1022",
+         0x0010000000000000},
+        {"hexadecimal_tie_above_one_to_even", "0x1.00000000000008p0", 0x3ff0000000000000},
+        {"hexadecimal_tie_above_one_to_odd_neighbour", "0x1.00000000000018p0", 0x3ff0000000000002},
+        {"hexadecimal_just_above_a_tie", "0x1.000000000000080000000000000000000001p0",
+         0x3ff0000000000001},
+        {"hexadecimal_tie_at_the_top", "0x1.fffffffffffff8p1023", 0x7ff0000000000000},
+        {"hexadecimal_just_below_the_tie_at_the_top", "0x1.fffffffffffff7ffp1023",
+         0x7fefffffffffffff},
+        {"hexadecimal_negative_tie_to_zero", "-0x1p-1076", 0x8000000000000000},
+        {"decimal_just_above_the_tie_below_the_smallest", exact_decimal(0x20000000000001, 1128),
+         0x0000000000000001},
+        {"decimal_just_below_the_tie_below_the_smallest", exact_decimal(0x1fffffffffffff, 1128),
+         0x0000000000000000},
+        {"decimal_tie_below_the_smallest", exact_decimal(0x1, 1075), 0x0000000000000000},
+        {"decimal_tie_below_the_smallest_with_a_late_digit",
+         exact_decimal(0x1, 1075) + std::string(300, '0') + "1", 0x0000000000000001},
+        {"decimal_tie_between_one_and_two_smallest", exact_decimal(0x3, 1075), 0x0000000000000002},
+        {"decimal_tie_between_two_and_three_smallest", exact_decimal(0x5, 1075),
+         0x0000000000000002},
+        {"decimal_largest_subnormal_from_above_a_tie", exact_decimal(0x3ffffffffffffb, 1076),
+         0x000fffffffffffff},
+        {"decimal_tie_below_the_smallest_normal", exact_decimal(0x1fffffffffffff, 1075),
+         0x0010000000000000},
+        {"decimal_tie_above_one_to_even", exact_decimal(0x20000000000001, 53), 0x3ff0000000000000},
+        {"decimal_tie_above_one_to_odd_neighbour", exact_decimal(0x20000000000003, 53),
+         0x3ff0000000000002},
+        {"decimal_just_below_a_tie_above_one", exact_decimal(0x40000000000001, 54),
+         0x3ff0000000000000},
+        {"decimal_just_below_the_tie_below_the_smallest_normal",
+         exact_decimal(0x3ffffffffffffd, 1076), 0x000fffffffffffff},
+    };
+}
+
+class NearestDouble : public testing::TestWithParam<nearest_case> { };
+
+TEST_P(NearestDouble, IsTheValueOfTheWholeTextTiesToEven)
+{
+    std::string bytes = GetParam().text;
+    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
+    ASSERT_NE(in, nullptr);
+    const auto r = read_real(in);
+    std::fclose(in);
+    EXPECT_EQ(r.fault, read_fault::none);
+    EXPECT_EQ(bits(r.value), GetParam().bits) << std::hexfloat << r.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ties, NearestDouble, testing::ValuesIn(nearest_cases()),
+                         [](const testing::TestParamInfo<nearest_case>& test) {
+                             return test.param.name;
+                         });
+
 // Numbers of millions of characters, made only when their test runs.
-TEST(ReadReal, RoundsNumbersOfMillionsOfCharactersAsStrtod)
+TEST(ReadReal, RoundsNumbersOfMillionsOfCharactersAsTheirWholeText)
 {
     const std::string zeros(2'000'000, '0');
     for (const std::string& number : {"1" + zeros + "e-2000000", "0." + zeros + "1e2000001",

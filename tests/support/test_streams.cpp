@@ -37,8 +37,8 @@ struct sink {
     std::string& written;
     std::size_t room;
     int error;
-    bool once = false;     // room is made again after the first failure
-    int close_error = 0;   // closing fails with this, if set
+    bool once = false;   // room is made again after the first failure
+    int close_error = 0; // closing fails with this, if set
 };
 
 ssize_t write_until_full(void* cookie, const char* buffer, std::size_t size)

@@ -22,7 +22,9 @@ const std::map<std::string, streams> stream_kinds = {
 class line_reader {
 public:
     line_reader(const std::string& path, int number, const std::string& text)
-        : path_(path), number_(number), text_(text)
+        : path_(path)
+        , number_(number)
+        , text_(text)
     {
     }
 
@@ -122,14 +124,30 @@ private:
                 fail("a backslash ends the line");
             const char e = text_[at_++];
             switch (e) {
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            case 'r': text += '\r'; break;
-            case 'v': text += '\v'; break;
-            case 'f': text += '\f'; break;
-            case '0': text += '\0'; break;
-            case '\\': text += '\\'; break;
-            case '"': text += '"'; break;
+            case 'n':
+                text += '\n';
+                break;
+            case 't':
+                text += '\t';
+                break;
+            case 'r':
+                text += '\r';
+                break;
+            case 'v':
+                text += '\v';
+                break;
+            case 'f':
+                text += '\f';
+                break;
+            case '0':
+                text += '\0';
+                break;
+            case '\\':
+                text += '\\';
+                break;
+            case '"':
+                text += '"';
+                break;
             case 'x': {
                 const std::string hex = text_.substr(at_, 2);
                 if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0]))
@@ -283,8 +301,9 @@ std::string expand_written(const dialogue_table& table, const pieces& text,
                            const std::string& platform)
 {
     const std::string plain = expand(table, text, platform);
-    const std::string line_end =
-        table.texts.count("line_end") != 0 ? expand(table, {{"", 1, "line_end"}}, platform) : "\n";
+    const std::string line_end = table.texts.count("line_end") != 0
+        ? expand(table, {{"", 1, "line_end"}}, platform)
+        : "\n";
     std::string written;
     for (const char c : plain) {
         if (c == '\n')

@@ -61,8 +61,8 @@ std::vector<char*> argument_vector(const std::vector<std::string>& command,
 
 // In the child: set up the streams and start the command. Only returns by
 // ending the child.
-[[noreturn]] void start(const std::vector<char*>& argv, const run_options& options, int in,
-                        int out, int err)
+[[noreturn]] void start(const std::vector<char*>& argv, const run_options& options, int in, int out,
+                        int err)
 {
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);

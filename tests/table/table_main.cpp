@@ -35,9 +35,10 @@ struct settings {
 
 [[noreturn]] void usage(const std::string& why)
 {
-    std::cerr << "trapezoid_table: " << why << "\n"
-              << "usage: trapezoid_table [--platform NAME] [--jobs N] [--needs fma] [--case NAME]..."
-                 " TABLE -- [LAUNCHER...] PROGRAM\n";
+    std::cerr
+        << "trapezoid_table: " << why << "\n"
+        << "usage: trapezoid_table [--platform NAME] [--jobs N] [--needs fma] [--case NAME]..."
+           " TABLE -- [LAUNCHER...] PROGRAM\n";
     std::exit(2);
 }
 
@@ -139,14 +140,14 @@ std::string check(const dialogue_table& table, const table_case& c, const settin
     const run_result result = run_program(s.command, expand(table, c.in, s.platform), options);
 
     std::ostringstream faults;
-    const auto compare = [&](const char* what, const std::string& expected,
-                             const std::string& actual) {
-        if (expected != actual) {
-            faults << "  " << what << " expected " << shown(expected) << "\n"
-                   << "  " << std::string(std::char_traits<char>::length(what), ' ')
-                   << "      got " << shown(actual) << "\n";
-        }
-    };
+    const auto compare
+        = [&](const char* what, const std::string& expected, const std::string& actual) {
+              if (expected != actual) {
+                  faults << "  " << what << " expected " << shown(expected) << "\n"
+                         << "  " << std::string(std::char_traits<char>::length(what), ' ')
+                         << "      got " << shown(actual) << "\n";
+              }
+          };
     compare("stdout", with_nan_as_printed(expand_written(table, c.out, s.platform), result.out),
             result.out);
     compare("stderr", expand_written(table, c.err, s.platform), result.err);
