@@ -1,7 +1,7 @@
 # Read by cpack, after CPackConfig.cmake. Every time stamped on an archive
 # comes from the latest changelog entry, as Debian dates its packages,
 # unless the environment already sets one.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND EXISTS "${CPACK_TRAPEZOID_CHANGELOG}")
   find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog)
   if(DPKG_PARSECHANGELOG)
     execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${CPACK_TRAPEZOID_CHANGELOG} -STimestamp

@@ -7,7 +7,7 @@ if(CMAKE_CROSSCOMPILING OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()
 find_program(DPKG_BUILDPACKAGE dpkg-buildpackage)
-if(NOT DPKG_BUILDPACKAGE)
+if(NOT DPKG_BUILDPACKAGE OR NOT EXISTS ${debian_dir}/changelog)
   return()
 endif()
 add_custom_target(deb

@@ -3,18 +3,15 @@
 # Debian package is built from packaging/debian by Debian's own tools; see
 # debian_package.cmake. The install rules have three components:
 #   program  the program and, outside Windows, its manual page;
-#   docs     README.md and LICENSE in the documentation folder;
-#   archive  the same two beside the program, in an archive only.
+#   docs     README.md, NEWS.md and LICENSE in the documentation folder;
+#   archive  the same beside the program, in an archive only.
 include(GNUInstallDirs)
+# Installed folders, and so an archive's, get these modes whatever the
+# umask of whoever installs or packs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(debian_dir ${PROJECT_SOURCE_DIR}/packaging/debian)
-
-# The changelog's latest entry names the version being packaged, and dates
-# the archives.
-file(STRINGS ${debian_dir}/changelog latest_entry LIMIT_COUNT 1)
-if(NOT latest_entry MATCHES "^trapezoid \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/debian/changelog does not start with version ${PROJECT_VERSION}")
-endif()
 
 # A Windows archive holds the program at its top, beside its README.
 if(WIN32)
@@ -46,11 +43,28 @@ if(NOT WIN32)
   add_custom_target(gzipped_manual ALL DEPENDS ${gzipped_manual})
   install(FILES ${gzipped_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 endif()
-set(documents ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE)
-install(FILES ${documents} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT docs)
-install(FILES ${documents} DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
+# Where each distribution wants them: Debian keeps the licence in its own
+# copyright file, Fedora and Arch under share/licenses/trapezoid.
+option(TRAPEZOID_INSTALL_DOCS "Install README.md and NEWS.md into the documentation folder" ON)
+set(TRAPEZOID_LICENSE_DIR "${CMAKE_INSTALL_DOCDIR}" CACHE PATH
+  "Where LICENSE is installed, such as share/licenses/trapezoid; empty for nowhere")
+if(TRAPEZOID_INSTALL_DOCS)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS.md
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT docs)
+endif()
+if(TRAPEZOID_LICENSE_DIR)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${TRAPEZOID_LICENSE_DIR} COMPONENT docs)
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS.md ${PROJECT_SOURCE_DIR}/LICENSE
+  DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
+
+include(cmake/third_party.cmake)
 
 set(CPACK_PACKAGE_VENDOR "trapezoid maintainers")
+# A source archive holds the sources alone: no build trees, no npm
+# packages, and no dot folders (git's, editors'). The release's source
+# tarball is git's own archive; see dist.cmake.
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/_build/" "/obj-[^/]*/" "/node_modules/" "/\\\\.[^/]+/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
 if(WIN32)
@@ -63,9 +77,20 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL program archive)
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
-# Read by cpack itself, to date every archive member.
+# Read by cpack itself, to date every archive member, where the tree has
+# the changelog.
 set(CPACK_TRAPEZOID_CHANGELOG ${debian_dir}/changelog)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake)
 include(CPack)
 
 include(cmake/debian_package.cmake)
+
+# The release, which the dist preset makes: see make_dist.cmake.
+set(TRAPEZOID_DIST_DIR "" CACHE PATH "Where the target dist makes the release; empty for no such target")
+if(TRAPEZOID_DIST_DIR)
+  add_custom_target(dist
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUTPUT=${TRAPEZOID_DIST_DIR}
+            -DVERSION=${PROJECT_VERSION} -P ${PROJECT_SOURCE_DIR}/cmake/make_dist.cmake
+    USES_TERMINAL
+    COMMENT "Making the release in ${TRAPEZOID_DIST_DIR}")
+endif()

@@ -9,7 +9,7 @@ if(NOT status EQUAL 0)
 endif()
 
 foreach(file bin/trapezoid share/man/man1/trapezoid.1.gz
-             share/doc/trapezoid/README.md share/doc/trapezoid/LICENSE)
+             share/doc/trapezoid/README.md share/doc/trapezoid/NEWS.md share/doc/trapezoid/LICENSE)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()
@@ -17,7 +17,7 @@ endforeach()
 # Debian's own files belong to the Debian package alone.
 file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
 list(SORT installed)
-if(NOT installed STREQUAL "bin/trapezoid;share/doc/trapezoid/LICENSE;share/doc/trapezoid/README.md;share/man/man1/trapezoid.1.gz")
+if(NOT installed STREQUAL "bin/trapezoid;share/doc/trapezoid/LICENSE;share/doc/trapezoid/NEWS.md;share/doc/trapezoid/README.md;share/man/man1/trapezoid.1.gz")
   message(FATAL_ERROR "installed more or less than the program, its manual and its documents:\n${installed}")
 endif()
 

@@ -1,0 +1,137 @@
+# Makes a release in OUTPUT: the source tarball as git archives the
+# commit checked out, the archives of the self-contained programs and of
+# the page, SHA256SUMS over them all, and an SPDX bill of materials. Every
+# file comes out the same from any clone of the same commit, whatever its
+# folder or umask: times come from the commit, and everything is packed
+# under umask 022.
+# Called with -DSOURCE=... -DOUTPUT=... -DVERSION=...
+find_program(GIT git)
+if(GIT)
+  execute_process(COMMAND ${GIT} -C ${SOURCE} log -1 --format=%ct
+    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE no_commit ERROR_QUIET)
+endif()
+if(NOT GIT OR no_commit)
+  message(FATAL_ERROR "a release is made from a git checkout, of the commit checked out")
+endif()
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
+string(TIMESTAMP packed "%Y-%m-%d %H:%M:%S UTC" UTC)
+set(presets release aarch64 windows)
+set(archives Linux-x86_64.tar.gz Linux-aarch64.tar.gz Windows-x86_64.zip)
+
+file(REMOVE_RECURSE ${OUTPUT})
+file(MAKE_DIRECTORY ${OUTPUT})
+function(run)
+  execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" sh ${ARGN}
+    WORKING_DIRECTORY ${SOURCE} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+set(name trapezoid-${VERSION})
+run(${GIT} archive --format=tar --prefix=${name}/ -o ${OUTPUT}/${name}.tar HEAD)
+run(gzip -9n ${OUTPUT}/${name}.tar)
+set(files ${name}.tar.gz)
+
+# The programs, each from its preset's tree, packed as cpack packs them.
+foreach(preset archive IN ZIP_LISTS presets archives)
+  run(${CMAKE_COMMAND} --preset ${preset})
+  run(${CMAKE_COMMAND} --build --preset ${preset})
+  run(sh -c "cd build/${preset} && exec cpack")
+  file(COPY ${SOURCE}/build/${preset}/${name}-${archive} DESTINATION ${OUTPUT})
+  list(APPEND files ${name}-${archive})
+  include(${SOURCE}/build/${preset}/third-party.cmake)
+  set(embeds_${preset} ${TRAPEZOID_EMBEDS})
+endforeach()
+
+# The page: its folder of static files, with modes of its own.
+run(${CMAKE_COMMAND} --preset wasm)
+run(${CMAKE_COMMAND} --build --preset wasm)
+set(page ${OUTPUT}/page/${name}-web)
+file(COPY ${SOURCE}/build/wasm/web/ DESTINATION ${page}
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+  DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                        WORLD_READ WORLD_EXECUTE)
+file(GLOB_RECURSE page_files RELATIVE ${OUTPUT}/page ${page}/*)
+list(SORT page_files)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUTPUT}/${name}-web.zip --format=zip
+                        "--mtime=${packed}" ${page_files}
+  WORKING_DIRECTORY ${OUTPUT}/page COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE ${OUTPUT}/page)
+list(APPEND files ${name}-web.zip)
+
+set(sums "")
+foreach(file IN LISTS files)
+  file(SHA256 ${OUTPUT}/${file} sha256_${file})
+  string(APPEND sums "${sha256_${file}}  ${file}\n")
+endforeach()
+file(WRITE ${OUTPUT}/SHA256SUMS "${sums}")
+
+# The bill of materials: each file of the release, and what each program
+# carries of other projects' code.
+set(packages "")
+set(relationships "")
+function(add_package id name version licence file purpose location)
+  set(entry "    {\"SPDXID\": \"SPDXRef-${id}\", \"name\": \"${name}\", \"versionInfo\": \"${version}\",
+     \"downloadLocation\": \"${location}\", \"filesAnalyzed\": false,
+     \"licenseConcluded\": \"${licence}\", \"licenseDeclared\": \"${licence}\",
+     \"copyrightText\": \"NOASSERTION\", \"primaryPackagePurpose\": \"${purpose}\"")
+  if(file)
+    string(APPEND entry ",\n     \"packageFileName\": \"${file}\",
+     \"checksums\": [{\"algorithm\": \"SHA256\", \"checksumValue\": \"${sha256_${file}}\"}]")
+  endif()
+  if(ARGN)
+    string(APPEND entry ",\n     \"externalRefs\": [{\"referenceCategory\": \"PACKAGE-MANAGER\",
+       \"referenceType\": \"purl\", \"referenceLocator\": \"${ARGN}\"}]")
+  endif()
+  set(packages "${packages}${entry}},\n" PARENT_SCOPE)
+endfunction()
+function(relate from type to)
+  set(relationships "${relationships}    {\"spdxElementId\": \"SPDXRef-${from}\", \"relationshipType\": \"${type}\", \"relatedSpdxElement\": \"SPDXRef-${to}\"},\n" PARENT_SCOPE)
+endfunction()
+
+add_package(source trapezoid ${VERSION} MIT ${name}.tar.gz SOURCE NOASSERTION)
+relate(DOCUMENT DESCRIBES source)
+foreach(preset archive IN ZIP_LISTS presets archives)
+  add_package(${preset} trapezoid ${VERSION} MIT ${name}-${archive} APPLICATION NOASSERTION)
+  relate(DOCUMENT DESCRIBES ${preset})
+  relate(${preset} GENERATED_FROM source)
+  foreach(embedded IN LISTS embeds_${preset})
+    string(REPLACE "|" ";" embedded "${embedded}")
+    list(GET embedded 0 library)
+    list(GET embedded 1 version)
+    list(GET embedded 2 licence)
+    add_package(${preset}-${library} ${library} ${version} "${licence}" "" LIBRARY NOASSERTION)
+    relate(${preset} STATIC_LINK ${preset}-${library})
+  endforeach()
+endforeach()
+add_package(web trapezoid ${VERSION} MIT ${name}-web.zip APPLICATION NOASSERTION)
+relate(DOCUMENT DESCRIBES web)
+relate(web GENERATED_FROM source)
+file(READ ${SOURCE}/web/package-lock.json lock)
+set(modules @xterm/xterm @bjorn3/browser_wasi_shim)
+set(licences MIT "MIT OR Apache-2.0")
+foreach(module licence IN ZIP_LISTS modules licences)
+  string(JSON version GET "${lock}" packages "node_modules/${module}" version)
+  string(REPLACE "@" "%40" escaped "${module}")
+  string(REGEX REPLACE "[^a-z0-9]+" "-" id "${module}")
+  add_package(web${id} ${module} ${version} "${licence}" "" LIBRARY NOASSERTION
+    "pkg:npm/${escaped}@${version}")
+  relate(web CONTAINS web${id})
+endforeach()
+string(REGEX REPLACE ",\n$" "\n" packages "${packages}")
+string(REGEX REPLACE ",\n$" "\n" relationships "${relationships}")
+file(WRITE ${OUTPUT}/${name}.spdx.json "{
+  \"spdxVersion\": \"SPDX-2.3\",
+  \"dataLicense\": \"CC0-1.0\",
+  \"SPDXID\": \"SPDXRef-DOCUMENT\",
+  \"name\": \"${name}\",
+  \"documentNamespace\": \"https://spdx.org/spdxdocs/${name}-${sha256_${name}.tar.gz}\",
+  \"creationInfo\": {\"created\": \"${created}\", \"creators\": [\"Tool: trapezoid cmake/make_dist.cmake\"]},
+  \"packages\": [
+${packages}  ],
+  \"relationships\": [
+${relationships}  ]
+}
+")
+file(SHA256 ${OUTPUT}/${name}.spdx.json sbom_sum)
+file(APPEND ${OUTPUT}/SHA256SUMS "${sbom_sum}  ${name}.spdx.json\n")
+message(STATUS "The release is in ${OUTPUT}")
