@@ -2,8 +2,8 @@
 # commit checked out, the archives of the self-contained programs and of
 # the page, SHA256SUMS over them all, and an SPDX bill of materials. Every
 # file comes out the same from any clone of the same commit, whatever its
-# folder or umask: times come from the commit, and everything is packed
-# under umask 022.
+# folder or umask: times come from the commit, and everything is built and
+# packed under umask 022.
 # Called with -DSOURCE=... -DOUTPUT=... -DVERSION=...
 find_program(GIT git)
 if(GIT)
@@ -15,10 +15,8 @@ if(NOT GIT OR no_commit)
 endif()
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
-string(TIMESTAMP packed "%Y-%m-%d %H:%M:%S UTC" UTC)
-set(presets release aarch64 windows)
-set(archives Linux-x86_64.tar.gz Linux-aarch64.tar.gz Windows-x86_64.zip)
-
+set(presets release aarch64 windows wasm)
+set(archives Linux-x86_64.tar.gz Linux-aarch64.tar.gz Windows-x86_64.zip web.zip)
 file(REMOVE_RECURSE ${OUTPUT})
 file(MAKE_DIRECTORY ${OUTPUT})
 function(run)
@@ -31,32 +29,18 @@ run(${GIT} archive --format=tar --prefix=${name}/ -o ${OUTPUT}/${name}.tar HEAD)
 run(gzip -9n ${OUTPUT}/${name}.tar)
 set(files ${name}.tar.gz)
 
-# The programs, each from its preset's tree, packed as cpack packs them.
+# The programs, each from its preset's tree, and the page's folder, packed
+# as cpack packs them.
 foreach(preset archive IN ZIP_LISTS presets archives)
   run(${CMAKE_COMMAND} --preset ${preset})
   run(${CMAKE_COMMAND} --build --preset ${preset})
   run(sh -c "cd build/${preset} && exec cpack")
   file(COPY ${SOURCE}/build/${preset}/${name}-${archive} DESTINATION ${OUTPUT})
   list(APPEND files ${name}-${archive})
-  include(${SOURCE}/build/${preset}/third-party.cmake)
+  set(TRAPEZOID_EMBEDS "")
+  include(${SOURCE}/build/${preset}/third-party.cmake OPTIONAL)
   set(embeds_${preset} ${TRAPEZOID_EMBEDS})
 endforeach()
-
-# The page: its folder of static files, with modes of its own.
-run(${CMAKE_COMMAND} --preset wasm)
-run(${CMAKE_COMMAND} --build --preset wasm)
-set(page ${OUTPUT}/page/${name}-web)
-file(COPY ${SOURCE}/build/wasm/web/ DESTINATION ${page}
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-  DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                        WORLD_READ WORLD_EXECUTE)
-file(GLOB_RECURSE page_files RELATIVE ${OUTPUT}/page ${page}/*)
-list(SORT page_files)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUTPUT}/${name}-web.zip --format=zip
-                        "--mtime=${packed}" ${page_files}
-  WORKING_DIRECTORY ${OUTPUT}/page COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE_RECURSE ${OUTPUT}/page)
-list(APPEND files ${name}-web.zip)
 
 set(sums "")
 foreach(file IN LISTS files)
@@ -90,6 +74,8 @@ endfunction()
 
 add_package(source trapezoid ${VERSION} MIT ${name}.tar.gz SOURCE NOASSERTION)
 relate(DOCUMENT DESCRIBES source)
+list(REMOVE_ITEM presets wasm)
+list(REMOVE_ITEM archives web.zip)
 foreach(preset archive IN ZIP_LISTS presets archives)
   add_package(${preset} trapezoid ${VERSION} MIT ${name}-${archive} APPLICATION NOASSERTION)
   relate(DOCUMENT DESCRIBES ${preset})

@@ -72,10 +72,16 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR TGZ)
 endif()
-# An archive is the program with the README and LICENSE beside it.
+# An archive is the program with the README and LICENSE beside it; the
+# WebAssembly build's is the page's folder.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL program archive)
+if(WASI)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME web)
+  set(CPACK_COMPONENTS_ALL page)
+endif()
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # Read by cpack itself, to date every archive member, where the tree has
 # the changelog.

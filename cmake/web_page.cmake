@@ -29,6 +29,8 @@ add_custom_command(OUTPUT ${web_folder}/index.html
   COMMENT "Gathering the page into ${web_folder}"
   VERBATIM)
 add_custom_target(web ALL DEPENDS ${web_folder}/index.html)
+# The page's archive is the folder, whole; see packaging.cmake.
+install(DIRECTORY ${web_folder}/ DESTINATION . COMPONENT page EXCLUDE_FROM_ALL)
 
 # The page in each browser, headless; one that is not installed is
 # reported skipped.
