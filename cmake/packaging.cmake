@@ -46,7 +46,7 @@ endif()
 # Where each distribution wants them: Debian keeps the licence in its own
 # copyright file, Fedora and Arch under share/licenses/trapezoid.
 option(TRAPEZOID_INSTALL_DOCS "Install README.md and NEWS.md into the documentation folder" ON)
-set(TRAPEZOID_LICENSE_DIR "${CMAKE_INSTALL_DOCDIR}" CACHE PATH
+set(TRAPEZOID_LICENSE_DIR "${CMAKE_INSTALL_DOCDIR}" CACHE STRING
   "Where LICENSE is installed, such as share/licenses/trapezoid; empty for nowhere")
 if(TRAPEZOID_INSTALL_DOCS)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS.md

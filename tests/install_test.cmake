@@ -1,6 +1,7 @@
 # Installs the build tree into a fresh prefix and runs the installed program
 # through a piped dialogue, as a user who installed it would.
-# Called with -DBUILD_DIR=... -DPREFIX=... -DMANUAL=... -DGZIP=...
+# Called with -DBUILD_DIR=... -DPREFIX=... -DMANUAL=... -DGZIP=..., and the
+# layout asked for: -DDOCDIR=... -DDOCS=ON|OFF -DLICENSE_DIR=...
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
   RESULT_VARIABLE status OUTPUT_QUIET)
@@ -8,17 +9,19 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-foreach(file bin/trapezoid share/man/man1/trapezoid.1.gz
-             share/doc/trapezoid/README.md share/doc/trapezoid/NEWS.md share/doc/trapezoid/LICENSE)
-  if(NOT EXISTS "${PREFIX}/${file}")
-    message(FATAL_ERROR "not installed: ${file}")
-  endif()
-endforeach()
+set(expected bin/trapezoid share/man/man1/trapezoid.1.gz)
+if(DOCS)
+  list(APPEND expected ${DOCDIR}/README.md ${DOCDIR}/NEWS.md)
+endif()
+if(LICENSE_DIR)
+  list(APPEND expected ${LICENSE_DIR}/LICENSE)
+endif()
 # Debian's own files belong to the Debian package alone.
 file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
 list(SORT installed)
-if(NOT installed STREQUAL "bin/trapezoid;share/doc/trapezoid/LICENSE;share/doc/trapezoid/NEWS.md;share/doc/trapezoid/README.md;share/man/man1/trapezoid.1.gz")
-  message(FATAL_ERROR "installed more or less than the program, its manual and its documents:\n${installed}")
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+  message(FATAL_ERROR "installed:\n${installed}\nbut the program, its manual and its documents are:\n${expected}")
 endif()
 
 # man reads the compressed page; it must be the manual, whole.
