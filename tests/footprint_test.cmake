@@ -1,12 +1,14 @@
 # What the built program takes from the machine. In a dynamic build it
-# loads only the C library and its maths library (CHECK=libraries), and on
+# loads only the C library and its maths library, which musl keeps in one
+# (CHECK=libraries), and on
 # no path, good or bad, does it hold more heap blocks than the two buffers
 # of its streams (CHECK=heap).
 # Called with -DCHECK=... -DPROGRAM=... and -DREADELF=... or -DVALGRIND=... -DWORK=...
 if(CHECK STREQUAL "libraries")
   execute_process(COMMAND "${READELF}" -d "${PROGRAM}" OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
-  if(NOT needed STREQUAL "Shared library: [libm.so.6];Shared library: [libc.so.6]")
+  if(NOT needed STREQUAL "Shared library: [libm.so.6];Shared library: [libc.so.6]"
+     AND NOT needed MATCHES "^Shared library: \\[libc(\\.musl-[^]]+)?\\.so(\\.1)?\\]$")
     message(FATAL_ERROR "the program loads more than the C library:\n${needed}")
   endif()
   return()
