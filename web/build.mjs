@@ -2,8 +2,11 @@
 //     node build.mjs [trapezoid.wasm [folder [node_modules]]]
 // by default the wasm preset's module, into build/wasm/web, with the
 // packages npm installed into build/wasm/npm. Nothing is bundled: the page
-// loads each module as its own file.
-import { cp, mkdir, readdir, rm } from 'node:fs/promises';
+// loads each module as its own file. Every script is served as a .js file,
+// which any server types as JavaScript; only the WASI shim's files that the
+// worker imports are copied; the module's debug information and xterm's
+// source-map comment, whose map is not shipped, are left out.
+import { cp, mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -15,20 +18,71 @@ const modules = resolve(process.argv[4] ?? join(here, '../build/wasm/npm/node_mo
 await rm(folder, { recursive: true, force: true });
 await mkdir(join(folder, 'wasi'), { recursive: true });
 
+// A WebAssembly module without its custom sections of debug information:
+// each section is an id byte, a LEB128 size and its bytes, and a custom
+// section (id 0) starts with its name.
+function withoutDebugInformation(bytes) {
+    const leb = (at) => {
+        let value = 0;
+        let shift = 0;
+        let byte;
+        do {
+            byte = bytes[at++];
+            value += (byte & 0x7f) * 2 ** shift;
+            shift += 7;
+        } while (byte & 0x80);
+        return [value, at];
+    };
+    const kept = [bytes.subarray(0, 8)];
+    for (let at = 8; at < bytes.length;) {
+        const start = at;
+        const id = bytes[at];
+        const [size, payload] = leb(at + 1);
+        at = payload + size;
+        if (id === 0) {
+            const [length, name] = leb(payload);
+            const title = new TextDecoder().decode(bytes.subarray(name, name + length));
+            if (title.startsWith('.debug_'))
+                continue;
+        }
+        kept.push(bytes.subarray(start, at));
+    }
+    return Buffer.concat(kept);
+}
+
+// The shim's files that the worker's imports reach, following their own.
+async function reachedFrom(entries, dir) {
+    const reached = new Set();
+    const pending = [...entries];
+    while (pending.length) {
+        const name = pending.pop();
+        if (reached.has(name))
+            continue;
+        reached.add(name);
+        const text = await readFile(join(dir, name), 'utf8');
+        for (const match of text.matchAll(/(?:from|import)\s*["']\.\/([^"']+)["']/g))
+            pending.push(match[1]);
+    }
+    return [...reached];
+}
+
+await writeFile(join(folder, 'trapezoid.wasm'), withoutDebugInformation(await readFile(program)));
+const xterm = await readFile(join(modules, '@xterm/xterm/lib/xterm.mjs'), 'utf8');
+await writeFile(join(folder, 'xterm.js'), xterm.replace(/^\/\/# sourceMappingURL=.*$/m, ''));
+
 const copies = [
-    [program, 'trapezoid.wasm'],
     [join(here, '../LICENSE'), 'LICENSE'],
-    [join(modules, '@xterm/xterm/lib/xterm.mjs'), 'xterm.mjs'],
+    [join(here, '../README.md'), 'README.md'],
     [join(modules, '@xterm/xterm/css/xterm.css'), 'xterm.css'],
     [join(modules, '@xterm/xterm/LICENSE'), 'xterm.LICENSE'],
 ];
 for (const name of await readdir(join(here, 'page')))
     copies.push([join(here, 'page', name), name]);
 const shim = join(modules, '@bjorn3/browser_wasi_shim');
-for (const name of await readdir(join(shim, 'dist'))) {
-    if (name.endsWith('.js'))
-        copies.push([join(shim, 'dist', name), join('wasi', name)]);
-}
+const worker = await readFile(join(here, 'page', 'worker.js'), 'utf8');
+const imported = [...worker.matchAll(/from\s*'\.\/wasi\/([^']+)'/g)].map((match) => match[1]);
+for (const name of await reachedFrom(imported, join(shim, 'dist')))
+    copies.push([join(shim, 'dist', name), join('wasi', name)]);
 for (const name of ['LICENSE-MIT', 'LICENSE-APACHE'])
     copies.push([join(shim, name), join('wasi', name)]);
 

@@ -1,7 +1,7 @@
 // The page's side of the program: a terminal that does what a console's
 // line discipline does (echo, Backspace, Enter sends the line, Ctrl-D ends
 // the input), and a Worker per run, so a long count never blocks the page.
-import { Terminal } from './xterm.mjs';
+import { Terminal } from './xterm.js';
 
 const status = document.getElementById('status');
 const screen = document.getElementById('terminal');
@@ -38,6 +38,10 @@ async function compileProgram() {
 }
 
 function start() {
+    // Opened as a file, the page says so from loading.js.
+    if (location.protocol === 'file:')
+        return;
+    window.trapezoidStarted = true;
     const missing = missingFeatures();
     if (missing.length) {
         screen.remove();
@@ -60,7 +64,7 @@ function start() {
     let line = [];
 
     function finish(text, failed) {
-        worker.terminate();
+        worker?.terminate();
         worker = null;
         running = false;
         line = [];
@@ -94,9 +98,13 @@ function start() {
                 finish(`The program could not run: ${event.message || 'its worker failed to load'}.`, true);
         };
         try {
-            worker.postMessage({ module: await program });
+            const module = await program;
+            if (own === worker)
+                own.postMessage({ module });
         } catch (error) {
-            finish(`The program could not be loaded: ${error.message}.`, true);
+            // Stopped while it loaded, the run is over already.
+            if (own === worker)
+                finish(`The program could not be loaded: ${error.message}.`, true);
         }
     }
 

@@ -2,7 +2,10 @@
 // input and the page's terminal as its standard output and error. The
 // program reads as a console program does, blocking; promise integration
 // suspends it there until a line is typed, with no copy of its memory.
-import { ConsoleStdout, Fd, WASI, WASIProcExit, wasi as abi } from './wasi/index.js';
+import WASI, { WASIProcExit } from './wasi/wasi.js';
+import { Fd } from './wasi/fd.js';
+import { ConsoleStdout } from './wasi/fs_mem.js';
+import * as abi from './wasi/wasi_defs.js';
 
 // Lines typed but not yet read; null where Ctrl-D ended the input.
 const typed = [];

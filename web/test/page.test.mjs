@@ -8,9 +8,11 @@
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -71,6 +73,38 @@ async function serve(folder) {
         server.on('exit', (code) => reject(new Error(`the web server ended with status ${code}`)));
     });
     return { origin, served, stop: () => server.kill() };
+}
+
+// A static server of the test's own, which types files as Debian 12's
+// nginx does (its mime.types knows neither .mjs nor .md), and can answer a
+// path late or with an error instead.
+const nginxTypes = {
+    '.html': 'text/html', '.css': 'text/css', '.js': 'application/javascript',
+    '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
+};
+
+async function serveLikeNginx(folder, { failing = {}, late = {} } = {}) {
+    const answered = [];
+    const server = createServer(async (request, response) => {
+        const path = normalize(decodeURIComponent(new URL(request.url, 'http://here').pathname));
+        const file = join(folder, path === '/' ? 'index.html' : path);
+        if (late[path])
+            await new Promise((resolve) => setTimeout(resolve, late[path]));
+        let status = failing[path] ?? 200;
+        let body = '';
+        if (status === 200) {
+            try {
+                body = await readFile(file);
+            } catch {
+                status = 404;
+            }
+        }
+        response.writeHead(status, { 'Content-Type': nginxTypes[extname(file)] ?? 'application/octet-stream' });
+        response.end(body);
+        answered.push([path, status]);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    return { origin: `http://127.0.0.1:${server.address().port}`, answered, stop: () => server.close() };
 }
 
 // Every URL that pages and their workers request, the browser's own
@@ -158,12 +192,12 @@ async function waitForStatus(page, start) {
 const waitForExit = (page) => waitForStatus(page, 'Exit status');
 
 // A fresh page at the program's first prompt.
-async function visit() {
+async function visit(origin = server.origin) {
     const page = await browser.newPage();
     if (kind.browser !== 'chrome')
         page.on('request', (request) => requested.push(request.url()));
     page.on('pageerror', (error) => assert.fail(`the page threw: ${error.message}`));
-    await page.goto(`${server.origin}/`);
+    await page.goto(`${origin}/`);
     await waitForScreen(page, (rows) => rows[0] === bounds_prompt, 'the first prompt');
     return page;
 }
@@ -297,5 +331,61 @@ describe(`the page in ${options.browser}`, () => {
         const unseen = [...new Set(server.served)].filter((path) => !seen.has(path));
         assert.deepEqual(unseen, []);
         assert.ok(seen.has('/wasi/wasi.js'), [...seen].join(' '));
+    });
+
+    test('runs from a server that types files as Debian 12\'s nginx does, every file found', async () => {
+        const nginx = await serveLikeNginx(resolve(options.site));
+        try {
+            const page = await visit(nginx.origin);
+            await typeLine(page, '0 100 4');
+            assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+            await page.close();
+            assert.deepEqual(nginx.answered.filter(([, status]) => status !== 200), []);
+        } finally {
+            nginx.stop();
+        }
+    });
+
+    test('opened as a file, says that it must be served, and how', async () => {
+        const page = await browser.newPage();
+        await page.goto(pathToFileURL(join(resolve(options.site), 'index.html')).href);
+        assert.match(await waitForStatus(page, 'This page'), /must be served.*python3 -m http\.server/);
+        await page.close();
+    });
+
+    test('names a script that did not load', async () => {
+        const nginx = await serveLikeNginx(resolve(options.site), { failing: { '/xterm.js': 404 } });
+        try {
+            const page = await browser.newPage();
+            await page.goto(`${nginx.origin}/`);
+            assert.equal(await waitForStatus(page, 'The page could not load'),
+                         `The page could not load ${nginx.origin}/xterm.js: 404 Not Found.`);
+            await page.close();
+        } finally {
+            nginx.stop();
+        }
+    });
+
+    test('stops on Ctrl-C while the program loads, and takes its failure to load calmly', async () => {
+        const nginx = await serveLikeNginx(resolve(options.site),
+                                           { failing: { '/trapezoid.wasm': 404 }, late: { '/trapezoid.wasm': 1500 } });
+        try {
+            const page = await browser.newPage();
+            const thrown = [];
+            page.on('pageerror', (error) => thrown.push(error.message));
+            await page.goto(`${nginx.origin}/`);
+            await waitForStatus(page, 'Running');
+            await page.keyboard.down('Control');
+            await page.keyboard.press('KeyC');
+            await page.keyboard.up('Control');
+            await waitForStatus(page, 'Stopped');
+            // The module's answer comes, a failure, after the run is over.
+            await new Promise((resolve) => setTimeout(resolve, 2500));
+            assert.match(await statusOf(page), /^Stopped/);
+            assert.deepEqual(thrown, []);
+            await page.close();
+        } finally {
+            nginx.stop();
+        }
     });
 });
