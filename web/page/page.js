@@ -50,10 +50,16 @@ function start() {
         return;
     }
 
+    // Screen-reader mode keeps what the terminal shows in the page's
+    // accessibility tree and announces new output. Standard error's red is
+    // light enough for 4.5:1 on the background.
     const terminal = new Terminal({
-        convertEol: true, cols: 80, rows: 14, cursorBlink: true,
-        theme: { background: '#1d1f21' },
+        convertEol: true, cols: 80, rows: 14, cursorBlink: true, screenReaderMode: true,
+        theme: { background: '#1d1f21', brightRed: '#ff6b6b' },
     });
+    // Tab leaves the terminal, as it leaves any other control; a pasted tab
+    // still reaches the line.
+    terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
     terminal.open(screen);
     terminal.focus();
     const encoder = new TextEncoder();
@@ -86,6 +92,8 @@ function start() {
                 terminal.write('\x1b[91m');
                 terminal.write(data.bytes);
                 terminal.write('\x1b[0m');
+            } else if ('waiting' in data) {
+                show(data.waiting ? 'Waiting for input.' : 'Running.');
             } else if ('exit' in data) {
                 finish(`Exit status ${data.exit}.`, data.exit !== 0);
             } else if ('failed' in data) {

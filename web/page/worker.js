@@ -35,9 +35,14 @@ class Keyboard extends Fd {
     }
 }
 
+// The page says "waiting for input" for as long as the program waits here.
 async function somethingTyped() {
+    if (typed.length !== 0)
+        return;
+    postMessage({ waiting: true });
     while (typed.length === 0)
         await new Promise((resolve) => { wakeReader = resolve; });
+    postMessage({ waiting: false });
 }
 
 // The bytes are copied, not transferred: the shim counts them after this.

@@ -202,6 +202,19 @@ async function visit(origin = server.origin) {
     return page;
 }
 
+// The contrast ratio of two CSS colours, rgb(r, g, b), as WCAG defines it.
+function contrast(one, other) {
+    const luminance = (colour) => {
+        const [r, g, b] = colour.match(/\d+(\.\d+)?/g).slice(0, 3).map((part) => {
+            const c = Number(part) / 255;
+            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [light, dark] = [luminance(one), luminance(other)].sort((a, b) => b - a);
+    return (light + 0.05) / (dark + 0.05);
+}
+
 async function typeLine(page, text) {
     await page.keyboard.type(text);
     await page.keyboard.press('Enter');
@@ -244,6 +257,18 @@ describe(`the page in ${options.browser}`, () => {
         const colours = await page.$$eval('.xterm-rows > div',
             (rows) => rows.map((row) => getComputedStyle(row.querySelector('span') ?? row).color));
         assert.notEqual(colours[1], colours[0], 'standard error looks like standard output');
+        // The background the message is read on: the first one not
+        // transparent among the row's ancestors.
+        const background = await page.$eval('.xterm-rows > div:nth-child(2)', (row) => {
+            for (let element = row; element; element = element.parentElement) {
+                const colour = getComputedStyle(element).backgroundColor;
+                if (colour !== 'transparent' && !/rgba\(.*, 0\)$/.test(colour))
+                    return colour;
+            }
+            return 'rgb(255, 255, 255)';
+        });
+        assert.ok(contrast(colours[1], background) >= 4.5,
+                  `standard error, ${colours[1]} on ${background}, has a contrast of ${contrast(colours[1], background).toFixed(2)}:1`);
         assert.equal(await page.$eval('#status', (element) => element.classList.contains('failed')), true);
         await page.screenshot({ path: join(options.shots, `${options.browser}-refusal.png`) });
         await page.close();
@@ -276,6 +301,7 @@ describe(`the page in ${options.browser}`, () => {
     test('answers on its main thread while a count of 10^8 runs', async () => {
         const page = await visit();
         await typeLine(page, '0 100 100000000');
+        await waitForStatus(page, 'Running');
         // Round trips to the page's main thread, timed, for as long as the
         // program still computes.
         const delays = [];
@@ -387,5 +413,28 @@ describe(`the page in ${options.browser}`, () => {
         } finally {
             nginx.stop();
         }
+    });
+
+    test('says it waits for input, and puts what the terminal shows where a screen reader reads it', async () => {
+        const page = await visit();
+        assert.equal(await statusOf(page), 'Waiting for input.');
+        await typeLine(page, '0 100 4');
+        await waitForExit(page);
+        // The tree follows the screen when the terminal next renders.
+        await page.waitForFunction((last) => document.querySelector('.xterm-accessibility-tree')
+            ?.textContent.replace(/\u00a0/g, ' ').includes(last), { timeout: 10_000 }, report[1]);
+        const read = await page.$eval('.xterm-accessibility-tree',
+            (tree) => [...tree.children].map((row) => row.textContent.replace(/\u00a0/g, ' ')).join('\n'));
+        for (const text of [bounds_prompt + '0 100 4', count_prompt + report[0], report[1]])
+            assert.ok(read.includes(text), `the accessibility tree lacks "${text}": ${read}`);
+        await page.close();
+    });
+
+    test('lets Tab leave the terminal', async () => {
+        const page = await visit();
+        await page.keyboard.press('Tab');
+        const inside = await page.evaluate(() => document.activeElement?.closest('.xterm') !== null);
+        assert.equal(inside, false, 'Tab left the focus in the terminal');
+        await page.close();
     });
 });
