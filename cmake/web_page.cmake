@@ -5,6 +5,7 @@
 # builds never share a node_modules.
 find_program(TRAPEZOID_NODE node REQUIRED)
 find_program(TRAPEZOID_NPM npm REQUIRED)
+find_program(TRAPEZOID_WASM_OPT wasm-opt REQUIRED)
 
 set(web_source ${PROJECT_SOURCE_DIR}/web)
 set(web_folder ${PROJECT_BINARY_DIR}/web)
@@ -21,11 +22,24 @@ add_custom_command(OUTPUT ${npm_installed}
   COMMENT "Installing the page's npm packages"
   VERBATIM)
 
+# For browsers without promise integration, the same program transformed by
+# Asyncify, so that it can leave its blocking read of the keyboard and
+# resume it later. wasm-opt's optimisations keep IEEE semantics, and the
+# dialogue table runs against this module too.
+set(asyncified ${PROJECT_BINARY_DIR}/trapezoid-asyncify.wasm)
+add_custom_command(OUTPUT ${asyncified}
+  COMMAND ${TRAPEZOID_WASM_OPT} $<TARGET_FILE:trapezoid> --asyncify
+          --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read --strip-debug -O2 -o ${asyncified}
+  DEPENDS trapezoid $<TARGET_FILE:trapezoid>
+  COMMENT "Transforming the program with Asyncify"
+  VERBATIM)
+
 file(GLOB page_files CONFIGURE_DEPENDS ${web_source}/page/*)
 add_custom_command(OUTPUT ${web_folder}/index.html
-  COMMAND ${TRAPEZOID_NODE} ${web_source}/build.mjs $<TARGET_FILE:trapezoid> ${web_folder}
-          ${npm_folder}/node_modules
+  COMMAND ${TRAPEZOID_NODE} ${web_source}/build.mjs $<TARGET_FILE:trapezoid> ${asyncified}
+          ${web_folder} ${npm_folder}/node_modules
   DEPENDS ${npm_installed} ${web_source}/build.mjs ${page_files} trapezoid $<TARGET_FILE:trapezoid>
+          ${asyncified}
   COMMENT "Gathering the page into ${web_folder}"
   VERBATIM)
 add_custom_target(web ALL DEPENDS ${web_folder}/index.html)

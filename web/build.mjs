@@ -1,6 +1,6 @@
 // Gathers what the page serves into one folder of plain static files:
-//     node build.mjs [trapezoid.wasm [folder [node_modules]]]
-// by default the wasm preset's module, into build/wasm/web, with the
+//     node build.mjs [trapezoid.wasm [trapezoid-asyncify.wasm [folder [node_modules]]]]
+// by default the wasm preset's modules, into build/wasm/web, with the
 // packages npm installed into build/wasm/npm. Nothing is bundled: the page
 // loads each module as its own file. Every script is served as a .js file,
 // which any server types as JavaScript; only the WASI shim's files that the
@@ -12,8 +12,9 @@ import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const program = resolve(process.argv[2] ?? join(here, '../build/wasm/trapezoid.wasm'));
-const folder = resolve(process.argv[3] ?? join(here, '../build/wasm/web'));
-const modules = resolve(process.argv[4] ?? join(here, '../build/wasm/npm/node_modules'));
+const asyncified = resolve(process.argv[3] ?? join(here, '../build/wasm/trapezoid-asyncify.wasm'));
+const folder = resolve(process.argv[4] ?? join(here, '../build/wasm/web'));
+const modules = resolve(process.argv[5] ?? join(here, '../build/wasm/npm/node_modules'));
 
 await rm(folder, { recursive: true, force: true });
 await mkdir(join(folder, 'wasi'), { recursive: true });
@@ -67,6 +68,7 @@ async function reachedFrom(entries, dir) {
 }
 
 await writeFile(join(folder, 'trapezoid.wasm'), withoutDebugInformation(await readFile(program)));
+await cp(asyncified, join(folder, 'trapezoid-asyncify.wasm'));
 const xterm = await readFile(join(modules, '@xterm/xterm/lib/xterm.mjs'), 'utf8');
 await writeFile(join(folder, 'xterm.js'), xterm.replace(/^\/\/# sourceMappingURL=.*$/m, ''));
 

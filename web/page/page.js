@@ -11,27 +11,27 @@ function show(text, failed = false) {
     status.classList.toggle('failed', failed);
 }
 
-// What the program needs beyond WebAssembly itself: promise integration,
-// so that its blocking read of the keyboard can wait for a key, and a
-// Worker to run in.
+// What the program needs: WebAssembly, and a Worker to run in.
 function missingFeatures() {
     const missing = [];
-    if (typeof WebAssembly !== 'object') {
+    if (typeof WebAssembly !== 'object')
         missing.push('WebAssembly');
-    } else if (typeof WebAssembly.Suspending !== 'function' ||
-               typeof WebAssembly.promising !== 'function') {
-        missing.push('JavaScript promise integration for WebAssembly ' +
-                     '(WebAssembly.Suspending and WebAssembly.promising)');
-    }
     if (typeof Worker !== 'function')
         missing.push('Web Workers');
     return missing;
 }
 
+// Promise integration lets the program wait in its blocking read of the
+// keyboard as it is; without it, the module Asyncify transformed waits
+// there by unwinding its stack, which costs a module a quarter larger.
+const suspending = typeof WebAssembly === 'object' &&
+    typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+const moduleFile = suspending ? 'trapezoid.wasm' : 'trapezoid-asyncify.wasm';
+
 async function compileProgram() {
-    const response = await fetch('trapezoid.wasm');
+    const response = await fetch(moduleFile);
     if (!response.ok)
-        throw new Error(`trapezoid.wasm: ${response.status} ${response.statusText}`);
+        throw new Error(`${moduleFile}: ${response.status} ${response.statusText}`);
     // Compiling from the bytes, not the stream, works whatever type the
     // server gives the file.
     return WebAssembly.compile(await response.arrayBuffer());
@@ -108,7 +108,7 @@ function start() {
         try {
             const module = await program;
             if (own === worker)
-                own.postMessage({ module });
+                own.postMessage({ module, asyncified: !suspending });
         } catch (error) {
             // Stopped while it loaded, the run is over already.
             if (own === worker)

@@ -1,7 +1,10 @@
 // Runs one dialogue: the program, with the page's keyboard as its standard
 // input and the page's terminal as its standard output and error. The
-// program reads as a console program does, blocking; promise integration
-// suspends it there until a line is typed, with no copy of its memory.
+// program reads as a console program does, blocking. Promise integration
+// suspends it there until a line is typed, with no copy of its memory;
+// where a browser lacks it, the page sends the module that Asyncify
+// transformed, which unwinds its stack into a buffer at the read, and is
+// rewound into it once a line is typed.
 import WASI, { WASIProcExit } from './wasi/wasi.js';
 import { Fd } from './wasi/fd.js';
 import { ConsoleStdout } from './wasi/fs_mem.js';
@@ -50,8 +53,24 @@ function terminalStream(stream) {
     return new ConsoleStdout((bytes) => postMessage({ stream, bytes }));
 }
 
-async function run(module) {
-    const wasi = new WASI(['trapezoid'], [], [new Keyboard(), terminalStream(1), terminalStream(2)]);
+function newWasi() {
+    return new WASI(['trapezoid'], [], [new Keyboard(), terminalStream(1), terminalStream(2)]);
+}
+
+// The exit status, from the exit the program asked for.
+async function exitOf(started) {
+    try {
+        await started();
+    } catch (error) {
+        if (!(error instanceof WASIProcExit))
+            throw error;
+        return error.code;
+    }
+    return 0;
+}
+
+async function runSuspending(module) {
+    const wasi = newWasi();
     const read = wasi.wasiImport.fd_read;
     const imports = {
         wasi_snapshot_preview1: {
@@ -65,20 +84,59 @@ async function run(module) {
     };
     const instance = await WebAssembly.instantiate(module, imports);
     wasi.inst = instance;
-    let exit = 0;
-    try {
-        await WebAssembly.promising(instance.exports._start)();
-    } catch (error) {
-        if (!(error instanceof WASIProcExit))
-            throw error;
-        exit = error.code;
-    }
-    postMessage({ exit });
+    return exitOf(() => WebAssembly.promising(instance.exports._start)());
+}
+
+// Asyncify's states, and the buffer its stack goes to: a page of memory the
+// program's own allocator never hands out, as it grows memory past it.
+const unwinding = 1;
+const rewinding = 2;
+
+async function runAsyncified(module) {
+    const wasi = newWasi();
+    const read = wasi.wasiImport.fd_read;
+    let exports = null;
+    let data = 0;
+    let typedLater = null;
+    const imports = {
+        wasi_snapshot_preview1: {
+            ...wasi.wasiImport,
+            fd_read: (fd, ...rest) => {
+                if (exports.asyncify_get_state() === rewinding) {
+                    exports.asyncify_stop_rewind();
+                } else if (fd === 0 && typed.length === 0) {
+                    const view = new DataView(exports.memory.buffer);
+                    view.setUint32(data, data + 8, true);
+                    view.setUint32(data + 4, data + 65536, true);
+                    typedLater = somethingTyped();
+                    exports.asyncify_start_unwind(data);
+                    return 0;
+                }
+                return read(fd, ...rest);
+            },
+        },
+    };
+    const instance = await WebAssembly.instantiate(module, imports);
+    wasi.inst = instance;
+    exports = instance.exports;
+    data = exports.memory.grow(1) * 65536;
+    return exitOf(async () => {
+        for (;;) {
+            exports._start();
+            if (exports.asyncify_get_state() !== unwinding)
+                return;
+            exports.asyncify_stop_unwind();
+            await typedLater;
+            exports.asyncify_start_rewind(data);
+        }
+    });
 }
 
 onmessage = ({ data }) => {
     if ('module' in data) {
-        run(data.module).catch((error) => postMessage({ failed: String(error.message ?? error) }));
+        (data.asyncified ? runAsyncified : runSuspending)(data.module)
+            .then((exit) => postMessage({ exit }))
+            .catch((error) => postMessage({ failed: String(error.message ?? error) }));
     } else if ('input' in data) {
         typed.push(data.input);
         if (wakeReader) {

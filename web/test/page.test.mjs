@@ -192,8 +192,9 @@ async function waitForStatus(page, start) {
 const waitForExit = (page) => waitForStatus(page, 'Exit status');
 
 // A fresh page at the program's first prompt.
-async function visit(origin = server.origin) {
+async function visit(origin = server.origin, prepare = async () => {}) {
     const page = await browser.newPage();
+    await prepare(page);
     if (kind.browser !== 'chrome')
         page.on('request', (request) => requested.push(request.url()));
     page.on('pageerror', (error) => assert.fail(`the page threw: ${error.message}`));
@@ -335,11 +336,32 @@ describe(`the page in ${options.browser}`, () => {
         await page.close();
     });
 
-    test('says what a browser without promise integration lacks', async () => {
+    test('runs the whole dialogue without promise integration, from the Asyncify module', async () => {
+        const page = await visit(server.origin, (page) => page.evaluateOnNewDocument(() => {
+            delete WebAssembly.Suspending;
+            delete WebAssembly.promising;
+        }));
+        assert.equal(await statusOf(page), 'Waiting for input.');
+        await typeLine(page, '0 100');
+        await waitForScreen(page, (rows) => rows[1] === count_prompt, 'the second prompt');
+        await typeLine(page, '4');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        assert.deepEqual(await screen(page), [bounds_prompt + '0 100', count_prompt + '4', ...report]);
+        // And a second run, in a fresh worker, refused at its count.
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
+        await typeLine(page, '0 100 four');
+        assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
+        assert.ok(requested.some((url) => url.endsWith('/trapezoid-asyncify.wasm')));
+        await page.close();
+    });
+
+    test('says what a browser without Workers lacks', async () => {
         const page = await browser.newPage();
-        await page.evaluateOnNewDocument(() => { delete WebAssembly.Suspending; });
+        await page.evaluateOnNewDocument(() => { delete window.Worker; });
         await page.goto(`${server.origin}/`);
-        assert.match(await waitForStatus(page, 'This browser'), /lacks JavaScript promise integration for WebAssembly/);
+        assert.equal(await waitForStatus(page, 'This browser'),
+                     'This browser cannot run the program: it lacks Web Workers.');
         assert.equal(await page.$('.xterm'), null);
         await page.close();
     });
