@@ -69,14 +69,18 @@ async function reachedFrom(entries, dir) {
 
 await writeFile(join(folder, 'trapezoid.wasm'), withoutDebugInformation(await readFile(program)));
 await cp(asyncified, join(folder, 'trapezoid-asyncify.wasm'));
-const xterm = await readFile(join(modules, '@xterm/xterm/lib/xterm.mjs'), 'utf8');
-await writeFile(join(folder, 'xterm.js'), xterm.replace(/^\/\/# sourceMappingURL=.*$/m, ''));
+for (const [from, to] of [['@xterm/xterm/lib/xterm.mjs', 'xterm.js'],
+                          ['@xterm/addon-fit/lib/addon-fit.mjs', 'addon-fit.js']]) {
+    const text = await readFile(join(modules, from), 'utf8');
+    await writeFile(join(folder, to), text.replace(/^\/\/# sourceMappingURL=.*$/m, ''));
+}
 
 const copies = [
     [join(here, '../LICENSE'), 'LICENSE'],
     [join(here, '../README.md'), 'README.md'],
     [join(modules, '@xterm/xterm/css/xterm.css'), 'xterm.css'],
     [join(modules, '@xterm/xterm/LICENSE'), 'xterm.LICENSE'],
+    [join(modules, '@xterm/addon-fit/LICENSE'), 'addon-fit.LICENSE'],
 ];
 for (const name of await readdir(join(here, 'page')))
     copies.push([join(here, 'page', name), name]);

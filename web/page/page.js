@@ -1,6 +1,7 @@
 // The page's side of the program: a terminal that does what a console's
 // line discipline does (echo, Backspace, Enter sends the line, Ctrl-D ends
 // the input), and a Worker per run, so a long count never blocks the page.
+import { FitAddon } from './addon-fit.js';
 import { Terminal } from './xterm.js';
 
 const status = document.getElementById('status');
@@ -46,6 +47,7 @@ function start() {
     if (missing.length) {
         screen.remove();
         document.getElementById('how').remove();
+        document.getElementById('keys').remove();
         show(`This browser cannot run the program: it lacks ${missing.join(' and ')}.`, true);
         return;
     }
@@ -53,14 +55,27 @@ function start() {
     // Screen-reader mode keeps what the terminal shows in the page's
     // accessibility tree and announces new output. Standard error's red is
     // light enough for 4.5:1 on the background.
+    // On a narrow screen the font is smaller, so that the report's last
+    // line stays whole; the columns are as many as the box holds.
+    const rows = 14;
     const terminal = new Terminal({
-        convertEol: true, cols: 80, rows: 14, cursorBlink: true, screenReaderMode: true,
+        convertEol: true, cols: 80, rows, cursorBlink: true, screenReaderMode: true,
+        fontSize: window.matchMedia('(max-width: 600px)').matches ? 13 : 15,
         theme: { background: '#1d1f21', brightRed: '#ff6b6b' },
     });
+    const fit = new FitAddon();
+    terminal.loadAddon(fit);
     // Tab leaves the terminal, as it leaves any other control; a pasted tab
     // still reaches the line.
     terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
     terminal.open(screen);
+    const refit = () => {
+        const size = fit.proposeDimensions();
+        if (size && size.cols > 0)
+            terminal.resize(Math.min(size.cols, 100), rows);
+    };
+    refit();
+    window.addEventListener('resize', refit);
     terminal.focus();
     const encoder = new TextEncoder();
     const program = compileProgram();
@@ -137,6 +152,23 @@ function start() {
             terminal.write('\b \b');
     }
 
+    function stop() {
+        terminal.write('^C');
+        finish('Stopped.', true);
+    }
+
+    // For keyboards without Ctrl, as on phones.
+    document.getElementById('stop').addEventListener('click', () => {
+        if (running)
+            stop();
+        terminal.focus();
+    });
+    document.getElementById('end').addEventListener('click', () => {
+        if (running)
+            endInput();
+        terminal.focus();
+    });
+
     let afterReturn = false;
     terminal.onData((data) => {
         // Keys that send escape sequences (arrows, function keys) have no
@@ -167,8 +199,7 @@ function start() {
             } else if (key === '\x04') { // Ctrl-D
                 endInput();
             } else if (key === '\x03') { // Ctrl-C
-                terminal.write('^C');
-                finish('Stopped.', true);
+                stop();
             } else if (key === '\t' || key >= ' ') {
                 // A pasted tab still separates two numbers.
                 const shown = key === '\t' ? ' ' : key;

@@ -294,8 +294,10 @@ describe(`the page in ${options.browser}`, () => {
         assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
         // Ctrl-D echoes nothing, so the message follows the prompt, and
         // wraps at the terminal's width.
+        // The rows are read trimmed, so a blank at the wrap may be gone.
         const [wrapped, rest] = (await screen(page)).slice(-2);
-        assert.equal(wrapped + rest, bounds_prompt + 'trapezoid: expected the left bound, but the input ended');
+        const expected = bounds_prompt + 'trapezoid: expected the left bound, but the input ended';
+        assert.ok([wrapped + rest, `${wrapped} ${rest}`].includes(expected), `${wrapped}|${rest}`);
         await page.close();
     });
 
@@ -457,6 +459,31 @@ describe(`the page in ${options.browser}`, () => {
         await page.keyboard.press('Tab');
         const inside = await page.evaluate(() => document.activeElement?.closest('.xterm') !== null);
         assert.equal(inside, false, 'Tab left the focus in the terminal');
+        await page.close();
+    });
+
+    test('fits a phone: the report whole, nothing to scroll sideways, and buttons for Ctrl-C and Ctrl-D', async () => {
+        const phone = { width: 390, height: 844, ...(kind.browser === 'chrome' ? { isMobile: true, hasTouch: true } : {}) };
+        const page = await visit(server.origin, (page) => page.setViewport(phone));
+        await typeLine(page, '0 100 4');
+        await waitForExit(page);
+        const rows = await screen(page);
+        assert.ok(rows.includes(report[1]), `the report's last line is not whole:\n${rows.join('\n')}`);
+        const sideways = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+        assert.ok(sideways <= 0, `the page scrolls ${sideways} px sideways`);
+        await page.screenshot({ path: join(options.shots, `${options.browser}-phone.png`) });
+
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
+        await typeLine(page, '0 100 2147483647');
+        await waitForStatus(page, 'Running');
+        await page.click('#stop');
+        assert.match(await waitForStatus(page, 'Stopped'), /^Stopped/);
+
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt a third time');
+        await page.click('#end');
+        assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
         await page.close();
     });
 });
