@@ -65,9 +65,21 @@ function start() {
     });
     const fit = new FitAddon();
     terminal.loadAddon(fit);
-    // Tab leaves the terminal, as it leaves any other control; a pasted tab
-    // still reaches the line.
-    terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
+    // Keys the browser handles, not the terminal. Tab leaves the terminal,
+    // as it leaves any other control (a pasted tab still reaches the line).
+    // Ctrl+V and Cmd+V paste, as Ctrl+Shift+V does; Ctrl+C copies when text
+    // is selected and stops the run only when none is, and Ctrl+Shift+C and
+    // Cmd+C always copy.
+    terminal.attachCustomKeyEventHandler((event) => {
+        if (event.key === 'Tab')
+            return false;
+        if (event.type !== 'keydown' || !(event.ctrlKey || event.metaKey) || event.altKey)
+            return true;
+        const key = event.key.toLowerCase();
+        if (key === 'v')
+            return false;
+        return !(key === 'c' && (event.shiftKey || event.metaKey || terminal.hasSelection()));
+    });
     terminal.open(screen);
     const refit = () => {
         const size = fit.proposeDimensions();

@@ -486,4 +486,40 @@ describe(`the page in ${options.browser}`, () => {
         assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
         await page.close();
     });
+
+    test('pastes on Ctrl+V, and copies a selection on Ctrl+C without stopping the run', async () => {
+        const page = await visit();
+        const control = async (code, command) => {
+            await page.keyboard.down('Control');
+            // Chromium runs the browser's own command only when asked to.
+            await page.keyboard.press(code, kind.browser === 'chrome' ? { commands: [command] } : {});
+            await page.keyboard.up('Control');
+        };
+        // Only Chromium lets a test write and read the clipboard.
+        if (kind.browser === 'chrome') {
+            await browser.defaultBrowserContext().overridePermissions(server.origin,
+                ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+            await page.evaluate(() => navigator.clipboard.writeText('0 100\n'));
+            await control('KeyV', 'Paste');
+        } else {
+            await typeLine(page, '0 100');
+        }
+        await waitForScreen(page, (rows) => rows[1] === count_prompt, 'the second prompt');
+
+        const row = await (await page.$('.xterm-rows > div')).boundingBox();
+        await page.mouse.move(row.x + 2, row.y + row.height / 2);
+        await page.mouse.down();
+        await page.mouse.move(row.x + row.width - 2, row.y + row.height / 2, { steps: 5 });
+        await page.mouse.up();
+        await control('KeyC', 'Copy');
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        assert.equal(await statusOf(page), 'Waiting for input.');
+        if (kind.browser === 'chrome') {
+            const copied = await page.evaluate(() => navigator.clipboard.readText());
+            assert.match(copied, /^Enter left and right bounds>0 100/);
+        }
+        await typeLine(page, '4');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        await page.close();
+    });
 });
