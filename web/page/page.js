@@ -52,14 +52,12 @@ function start() {
         return;
     }
 
-    // Screen-reader mode keeps what the terminal shows in the page's
-    // accessibility tree and announces new output. Standard error's red is
-    // light enough for 4.5:1 on the background.
-    // On a narrow screen the font is smaller, so that the report's last
-    // line stays whole; the columns are as many as the box holds.
+    // Standard error's red is light enough for 4.5:1 on the background. On
+    // a narrow screen the font is smaller, so that the report's last line
+    // stays whole; the columns are as many as the box holds.
     const rows = 14;
     const terminal = new Terminal({
-        convertEol: true, cols: 80, rows, cursorBlink: true, screenReaderMode: true,
+        convertEol: true, cols: 80, rows, cursorBlink: true,
         fontSize: window.matchMedia('(max-width: 600px)').matches ? 13 : 15,
         theme: { background: '#1d1f21', brightRed: '#ff6b6b' },
     });
@@ -90,6 +88,13 @@ function start() {
     window.addEventListener('resize', refit);
     terminal.focus();
     const encoder = new TextEncoder();
+    // What the terminal shows, as text in a log that assistive technology
+    // reads and announces: xterm's own screen-reader mode would also drop
+    // text that arrives as an input event without a key, as some input
+    // methods send it.
+    const transcript = document.getElementById('transcript');
+    const decoder = new TextDecoder();
+    const record = (text) => transcript.append(text);
     const program = compileProgram();
 
     let worker = null;
@@ -112,6 +117,8 @@ function start() {
         own.onmessage = ({ data }) => {
             if (own !== worker)
                 return;
+            if ('stream' in data)
+                record(decoder.decode(data.bytes, { stream: true }));
             if (data.stream === 1) {
                 terminal.write(data.bytes);
             } else if (data.stream === 2) {
@@ -143,29 +150,65 @@ function start() {
         }
     }
 
+    // The line is edited as it is shown. Each key's echo waits for the
+    // terminal to have drawn everything before it, so that each character
+    // is known by the cell it starts at, in the buffer's rows: erasing one
+    // then clears the cells it took, one or two, on whichever row they are.
+    let echoing = Promise.resolve();
+    const later = (action) => { echoing = echoing.then(action); };
+    const drawn = (data) => new Promise((resolve) => terminal.write(data, resolve));
+    const cursor = () => {
+        const buffer = terminal.buffer.active;
+        return { x: buffer.cursorX, y: buffer.baseY + buffer.cursorY };
+    };
+    const typed = () => line.map((character) => character.text).join('');
+
+    async function echo(text) {
+        const at = cursor();
+        await drawn(text);
+        line.push({ text, ...at });
+    }
+
+    // Erases the line from its index-th character on, and leaves the cursor
+    // where that character began.
+    async function eraseFrom(index) {
+        if (index < 0 || index >= line.length)
+            return;
+        const start = line[index];
+        const end = cursor();
+        const cells = (end.y - start.y) * terminal.cols + (end.x - start.x);
+        const there = `\x1b[${start.y - terminal.buffer.active.baseY + 1};${start.x + 1}H`;
+        line = line.slice(0, index);
+        await drawn(there + ' '.repeat(cells) + there);
+    }
+
+    function send(input) {
+        worker?.postMessage({ input: input === null ? null : encoder.encode(input) });
+    }
+
     function enter() {
-        terminal.write('\r\n');
-        worker.postMessage({ input: encoder.encode(line.join('') + '\n') });
-        line = [];
+        later(async () => {
+            const text = typed();
+            line = [];
+            await drawn('\r\n');
+            record(text + '\n');
+            send(text + '\n');
+        });
     }
 
     function endInput() {
         // As on a console: at the start of a line the read sees the end of
         // the input; within one, the line goes without its Enter.
-        if (line.length)
-            worker.postMessage({ input: encoder.encode(line.join('')) });
-        else
-            worker.postMessage({ input: null });
-        line = [];
-    }
-
-    function erase(count) {
-        for (let i = 0; i < count; ++i)
-            terminal.write('\b \b');
+        later(() => {
+            const text = typed();
+            line = [];
+            send(text.length ? text : null);
+        });
     }
 
     function stop() {
         terminal.write('^C');
+        record('^C\n');
         finish('Stopped.', true);
     }
 
@@ -201,13 +244,9 @@ function start() {
             } else if (key === '\n') {
                 // The second half of a CR LF.
             } else if (key === '\x7f' || key === '\b') {
-                if (line.length) {
-                    line.pop();
-                    erase(1);
-                }
+                later(() => eraseFrom(line.length - 1));
             } else if (key === '\x15') { // Ctrl-U
-                erase(line.length);
-                line = [];
+                later(() => eraseFrom(0));
             } else if (key === '\x04') { // Ctrl-D
                 endInput();
             } else if (key === '\x03') { // Ctrl-C
@@ -215,8 +254,7 @@ function start() {
             } else if (key === '\t' || key >= ' ') {
                 // A pasted tab still separates two numbers.
                 const shown = key === '\t' ? ' ' : key;
-                line.push(shown);
-                terminal.write(shown);
+                later(() => echo(shown));
             }
         }
     });

@@ -439,18 +439,17 @@ describe(`the page in ${options.browser}`, () => {
         }
     });
 
-    test('says it waits for input, and puts what the terminal shows where a screen reader reads it', async () => {
+    test('says it waits for input, and puts what the terminal shows in a log a screen reader reads', async () => {
         const page = await visit();
         assert.equal(await statusOf(page), 'Waiting for input.');
         await typeLine(page, '0 100 4');
         await waitForExit(page);
-        // The tree follows the screen when the terminal next renders.
-        await page.waitForFunction((last) => document.querySelector('.xterm-accessibility-tree')
-            ?.textContent.replace(/\u00a0/g, ' ').includes(last), { timeout: 10_000 }, report[1]);
-        const read = await page.$eval('.xterm-accessibility-tree',
-            (tree) => [...tree.children].map((row) => row.textContent.replace(/\u00a0/g, ' ')).join('\n'));
-        for (const text of [bounds_prompt + '0 100 4', count_prompt + report[0], report[1]])
-            assert.ok(read.includes(text), `the accessibility tree lacks "${text}": ${read}`);
+        const read = await page.$eval('[role=log]', (log) => log.textContent);
+        assert.equal(read, `${bounds_prompt}0 100 4\n${count_prompt}${report[0]}\n${report[1]}`);
+        if (kind.browser === 'chrome') {
+            const tree = JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
+            assert.ok(tree.includes(report[1]), 'the accessibility tree lacks the report');
+        }
         await page.close();
     });
 
@@ -520,6 +519,29 @@ describe(`the page in ${options.browser}`, () => {
         }
         await typeLine(page, '4');
         assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        await page.close();
+    });
+
+    test('shows what it sends: Backspace and Ctrl-U across the wrap, and a wide character', async () => {
+        const page = await visit();
+        // Past the end of the row, then back over the wrap.
+        const cols = await page.$$eval('.xterm-rows > div', (rows) => rows.length && rows[0].textContent.length);
+        const ones = '1'.repeat(cols);
+        await page.keyboard.type('0 100 ' + ones);
+        for (let i = 0; i < ones.length; ++i)
+            await page.keyboard.press('Backspace');
+        // A line typed, then erased whole, wrap and all.
+        await page.keyboard.type(ones + ones);
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyU');
+        await page.keyboard.up('Control');
+        // Two cells for one character, erased by one Backspace.
+        await page.keyboard.type('0 10漢');
+        await waitForScreen(page, (rows) => rows.at(-1).endsWith('0 10漢'), 'the wide character');
+        await page.keyboard.press('Backspace');
+        await typeLine(page, '0 4');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        assert.deepEqual(await screen(page), [bounds_prompt + '0 100 4', count_prompt + report[0], report[1]]);
         await page.close();
     });
 });
