@@ -544,4 +544,56 @@ describe(`the page in ${options.browser}`, () => {
         assert.deepEqual(await screen(page), [bounds_prompt + '0 100 4', count_prompt + report[0], report[1]]);
         await page.close();
     });
+
+    test('sends a line Ctrl-D ends within it without its Enter, and then the end of input', async () => {
+        const page = await visit();
+        await page.keyboard.type('0 100');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyD');
+        await page.keyboard.up('Control');
+        // As at a console, the program has "0 100" and waits to see whether
+        // the number goes on; the next Ctrl-D, on an empty line, ends it.
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        assert.equal(await statusOf(page), 'Waiting for input.');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyD');
+        await page.keyboard.up('Control');
+        assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
+        const rows = (await screen(page)).join('');
+        assert.ok(rows.startsWith(bounds_prompt + '0 100' + count_prompt), rows);
+        assert.ok(rows.endsWith('trapezoid: expected the number of subintervals, but the input ended'), rows);
+        await page.close();
+    });
+
+    test('reads a line longer than the program reads at once', async () => {
+        const page = await visit();
+        await typeLine(page, '0 ' + '0'.repeat(3000) + '100 4');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        assert.equal((await screen(page)).at(-1), report[1]);
+        await page.close();
+    });
+
+    test('shows standard error in its red and standard output in the default colour, run after run', async () => {
+        const page = await visit();
+        const colourOf = (row) => page.$eval(`.xterm-rows > div:nth-child(${row})`,
+            (element) => getComputedStyle(element.querySelector('span') ?? element).color);
+        await typeLine(page, '0 hundred');
+        await waitForExit(page);
+        assert.equal(await colourOf(1), 'rgb(255, 255, 255)');
+        assert.equal(await colourOf(2), 'rgb(255, 107, 107)');
+        // The next run's prompt is in the default colour again.
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
+        assert.equal(await colourOf((await screen(page)).length), 'rgb(255, 255, 255)');
+        await page.close();
+    });
+
+    test('is styled: the terminal\'s own stylesheet and the page\'s are both applied', async () => {
+        const page = await visit();
+        // xterm.css hides the terminal's input area; page.css colours its box.
+        assert.equal(await page.$eval('.xterm-helper-textarea', (element) => getComputedStyle(element).opacity), '0');
+        assert.equal(await page.$eval('#terminal', (element) => getComputedStyle(element).backgroundColor),
+                     'rgb(29, 31, 33)');
+        await page.close();
+    });
 });
