@@ -7,7 +7,8 @@
 // worker imports are copied; the module's debug information and xterm's
 // source-map comment, whose map is not shipped, are left out.
 import { cp, mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
-import { dirname, join, resolve } from 'node:path';
+import { createHash } from 'node:crypto';
+import { dirname, join, relative, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -85,8 +86,8 @@ const copies = [
 for (const name of await readdir(join(here, 'page')))
     copies.push([join(here, 'page', name), name]);
 const shim = join(modules, '@bjorn3/browser_wasi_shim');
-const worker = await readFile(join(here, 'page', 'worker.js'), 'utf8');
-const imported = [...worker.matchAll(/from\s*'\.\/wasi\/([^']+)'/g)].map((match) => match[1]);
+const programWorker = await readFile(join(here, 'page', 'worker.js'), 'utf8');
+const imported = [...programWorker.matchAll(/from\s*'\.\/wasi\/([^']+)'/g)].map((match) => match[1]);
 for (const name of await reachedFrom(imported, join(shim, 'dist')))
     copies.push([join(shim, 'dist', name), join('wasi', name)]);
 for (const name of ['LICENSE-MIT', 'LICENSE-APACHE'])
@@ -94,4 +95,19 @@ for (const name of ['LICENSE-MIT', 'LICENSE-APACHE'])
 
 for (const [from, to] of copies)
     await cp(from, join(folder, to));
+
+// The service worker keeps every file of the page, under a name made from
+// their contents.
+const served = (await readdir(folder, { recursive: true, withFileTypes: true }))
+    .filter((entry) => entry.isFile())
+    .map((entry) => relative(folder, join(entry.parentPath ?? entry.path, entry.name)).split(sep).join('/'))
+    .filter((name) => name !== 'sw.js')
+    .sort();
+const contents = createHash('sha256');
+for (const name of served)
+    contents.update(name).update(await readFile(join(folder, name)));
+const worker = await readFile(join(folder, 'sw.js'), 'utf8');
+await writeFile(join(folder, 'sw.js'), worker
+    .replace('CONTENTS', contents.digest('hex').slice(0, 16))
+    .replace('FILES', JSON.stringify(served)));
 console.log(`the page is in ${folder}`);

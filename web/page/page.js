@@ -43,6 +43,9 @@ function start() {
     if (location.protocol === 'file:')
         return;
     window.trapezoidStarted = true;
+    // Offline on the next visit; a browser without service workers, or one
+    // that refuses this one, loads the page from the server each time.
+    navigator.serviceWorker?.register('sw.js').catch(() => {});
     const missing = missingFeatures();
     if (missing.length) {
         screen.remove();

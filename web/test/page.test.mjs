@@ -104,7 +104,11 @@ async function serveLikeNginx(folder, { failing = {}, late = {} } = {}) {
         answered.push([path, status]);
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    return { origin: `http://127.0.0.1:${server.address().port}`, answered, stop: () => server.close() };
+    const stop = () => {
+        server.close();
+        server.closeAllConnections();
+    };
+    return { origin: `http://127.0.0.1:${server.address().port}`, answered, stop };
 }
 
 // Every URL that pages and their workers request, the browser's own
@@ -376,8 +380,16 @@ describe(`the page in ${options.browser}`, () => {
         const outside = requested.filter((url) => new URL(url).origin !== server.origin);
         assert.deepEqual(outside, []);
         // What was watched is all there was: every file the server gave,
-        // the worker's own imports among them, was seen requested.
+        // the worker's own imports among them, was seen requested. Firefox
+        // shows a test no request of the service worker's, which asks for
+        // its list of the page's own files alone, and sw.js itself.
         const seen = new Set(requested.map((url) => new URL(url).pathname));
+        if (kind.browser !== 'chrome') {
+            const kept = (await readFile(join(resolve(options.site), 'sw.js'), 'utf8'))
+                .match(/concat\((\[.*?\])\)/)[1];
+            for (const name of ['sw.js', 'index.html', ...JSON.parse(kept)])
+                seen.add(`/${name}`);
+        }
         const unseen = [...new Set(server.served)].filter((path) => !seen.has(path));
         assert.deepEqual(unseen, []);
         assert.ok(seen.has('/wasi/wasi.js'), [...seen].join(' '));
@@ -595,5 +607,22 @@ describe(`the page in ${options.browser}`, () => {
         assert.equal(await page.$eval('#terminal', (element) => getComputedStyle(element).backgroundColor),
                      'rgb(29, 31, 33)');
         await page.close();
+    });
+
+    test('works offline on the next visit, from the files its service worker kept', async () => {
+        const own = await serveLikeNginx(resolve(options.site));
+        try {
+            const page = await visit(own.origin);
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
+            own.stop();
+            await page.reload();
+            await waitForScreen(page, (rows) => rows[0] === bounds_prompt, 'the first prompt, offline');
+            await typeLine(page, '0 100 4');
+            assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+            assert.equal((await screen(page)).at(-1), report[1]);
+            await page.close();
+        } finally {
+            own.stop();
+        }
     });
 });
