@@ -83,11 +83,11 @@ const nginxTypes = {
     '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
 };
 
-async function serveLikeNginx(folder, { failing = {}, late = {} } = {}) {
+async function serveLikeNginx(folder, { failing = {}, late = {}, extra = {} } = {}) {
     const answered = [];
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://here').pathname));
-        const file = join(folder, path === '/' ? 'index.html' : path);
+        const file = extra[path] ?? join(folder, path === '/' ? 'index.html' : path);
         if (late[path])
             await new Promise((resolve) => setTimeout(resolve, late[path]));
         let status = failing[path] ?? 200;
@@ -620,6 +620,23 @@ describe(`the page in ${options.browser}`, () => {
             await typeLine(page, '0 100 4');
             assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
             assert.equal((await screen(page)).at(-1), report[1]);
+            await page.close();
+        } finally {
+            own.stop();
+        }
+    });
+
+    test('has no accessibility violation that axe-core finds, after a refusal', async () => {
+        const own = await serveLikeNginx(resolve(options.site),
+            { extra: { '/axe.min.js': join(resolve(options.modules), 'axe-core', 'axe.min.js') } });
+        try {
+            const page = await visit(own.origin);
+            await typeLine(page, '0 hundred');
+            await waitForExit(page);
+            await page.addScriptTag({ url: `${own.origin}/axe.min.js` });
+            const violations = await page.evaluate(async () => (await window.axe.run()).violations
+                .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+            assert.deepEqual(violations, []);
             await page.close();
         } finally {
             own.stop();
