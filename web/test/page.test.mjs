@@ -335,6 +335,13 @@ describe(`the page in ${options.browser}`, () => {
         await page.keyboard.up('Control');
         await waitForStatus(page, 'Stopped');
         assert.equal((await screen(page)).at(-1), count_prompt + '^C');
+        // The stopped run's worker is gone, not left computing.
+        if (kind.browser === 'chrome') {
+            const deadline = Date.now() + 5000;
+            while (page.workers().length !== 0 && Date.now() < deadline)
+                await new Promise((resolve) => setTimeout(resolve, 50));
+            assert.equal(page.workers().length, 0, 'the stopped run\'s worker still runs');
+        }
         await page.keyboard.press('Enter');
         await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
         await typeLine(page, '0 100 4');
@@ -641,5 +648,21 @@ describe(`the page in ${options.browser}`, () => {
         } finally {
             own.stop();
         }
+    });
+
+    // Firefox does not hand a page a synthetic paste event's data.
+    test('keeps the tabs and line ends of pasted text as separators and Enters',
+         { skip: kind.browser !== 'chrome' && 'Firefox gives a synthetic paste event no data' }, async () => {
+        const page = await visit();
+        await page.$eval('.xterm-helper-textarea', (area) => {
+            const data = new DataTransfer();
+            data.setData('text/plain', '0\t100\r\n4\r\n');
+            area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+        });
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        // The count was typed ahead, so it shows before its prompt, as at a
+        // console.
+        assert.deepEqual(await screen(page), [bounds_prompt + '0 100', '4', count_prompt + report[0], report[1]]);
+        await page.close();
     });
 });
