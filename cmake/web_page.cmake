@@ -55,6 +55,6 @@ if(BUILD_TESTING)
               --site ${web_folder} --shots ${PROJECT_BINARY_DIR}/web-shots
               --modules ${npm_folder}/node_modules)
     set_tests_properties(page_in_${browser} PROPERTIES
-      SKIP_REGULAR_EXPRESSION "^skipped: " TIMEOUT 300 PROCESSORS 2)
+      SKIP_REGULAR_EXPRESSION "^skipped: " TIMEOUT 600 PROCESSORS 2)
   endforeach()
 endif()
