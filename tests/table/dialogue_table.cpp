@@ -301,9 +301,7 @@ std::string expand_written(const dialogue_table& table, const pieces& text,
                            const std::string& platform)
 {
     const std::string plain = expand(table, text, platform);
-    const std::string line_end = table.texts.count("line_end") != 0
-        ? expand(table, {{"", 1, "line_end"}}, platform)
-        : "\n";
+    const std::string line_end = defined(table, "line_end", platform, "\n");
     std::string written;
     for (const char c : plain) {
         if (c == '\n')
@@ -312,6 +310,12 @@ std::string expand_written(const dialogue_table& table, const pieces& text,
             written += c;
     }
     return written;
+}
+
+std::string defined(const dialogue_table& table, const std::string& name,
+                    const std::string& platform, const std::string& fallback)
+{
+    return table.texts.count(name) != 0 ? expand(table, {{"", 1, name}}, platform) : fallback;
 }
 
 bool runs_on(const table_case& c, const std::string& platform)

@@ -56,6 +56,11 @@ std::string expand(const dialogue_table& table, const pieces& text, const std::s
 std::string expand_written(const dialogue_table& table, const pieces& text,
                            const std::string& platform);
 
+// The text a name defines on the platform, or `fallback` where the table
+// defines none.
+std::string defined(const dialogue_table& table, const std::string& name,
+                    const std::string& platform, const std::string& fallback);
+
 bool runs_on(const table_case& c, const std::string& platform);
 
 } // namespace testing_support

@@ -133,8 +133,8 @@ std::string check(const dialogue_table& table, const table_case& c, const settin
     run_options options;
     options.how = c.how;
     options.output_cap = expand(table, c.cap, s.platform).size();
-    options.file_size_signal_ignored = table.texts.count("file_size_signal") != 0
-        && expand(table, {{"", 1, "file_size_signal"}}, s.platform) == "ignored";
+    options.file_size_signal_ignored
+        = defined(table, "file_size_signal", s.platform, "default") == "ignored";
     for (const auto& argument : c.arguments)
         options.arguments.push_back(expand(table, argument, s.platform));
     const run_result result = run_program(s.command, expand(table, c.in, s.platform), options);

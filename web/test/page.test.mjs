@@ -220,6 +220,14 @@ function contrast(one, other) {
     return (light + 0.05) / (dark + 0.05);
 }
 
+// Ctrl and a key. Chromium runs the browser's own editing command for it,
+// such as Paste, only when a test names it.
+async function pressControl(page, code, command) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(code, command && kind.browser === 'chrome' ? { commands: [command] } : {});
+    await page.keyboard.up('Control');
+}
+
 async function typeLine(page, text) {
     await page.keyboard.type(text);
     await page.keyboard.press('Enter');
@@ -292,9 +300,7 @@ describe(`the page in ${options.browser}`, () => {
                                           'the trapezoidal method is: -14.204645']);
         await page.keyboard.press('Enter');
         await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt a third time');
-        await page.keyboard.down('Control');
-        await page.keyboard.press('KeyD');
-        await page.keyboard.up('Control');
+        await pressControl(page, 'KeyD');
         assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
         // Ctrl-D echoes nothing, so the message follows the prompt, and
         // wraps at the terminal's width.
@@ -330,9 +336,7 @@ describe(`the page in ${options.browser}`, () => {
         const page = await visit();
         await typeLine(page, '0 100 2147483647');
         await waitForScreen(page, (rows) => rows.at(-1) === count_prompt, 'the second prompt');
-        await page.keyboard.down('Control');
-        await page.keyboard.press('KeyC');
-        await page.keyboard.up('Control');
+        await pressControl(page, 'KeyC');
         await waitForStatus(page, 'Stopped');
         assert.equal((await screen(page)).at(-1), count_prompt + '^C');
         // The stopped run's worker is gone, not left computing.
@@ -444,9 +448,7 @@ describe(`the page in ${options.browser}`, () => {
             page.on('pageerror', (error) => thrown.push(error.message));
             await page.goto(`${nginx.origin}/`);
             await waitForStatus(page, 'Running');
-            await page.keyboard.down('Control');
-            await page.keyboard.press('KeyC');
-            await page.keyboard.up('Control');
+            await pressControl(page, 'KeyC');
             await waitForStatus(page, 'Stopped');
             // The module's answer comes, a failure, after the run is over.
             await new Promise((resolve) => setTimeout(resolve, 2500));
@@ -507,18 +509,12 @@ describe(`the page in ${options.browser}`, () => {
 
     test('pastes on Ctrl+V, and copies a selection on Ctrl+C without stopping the run', async () => {
         const page = await visit();
-        const control = async (code, command) => {
-            await page.keyboard.down('Control');
-            // Chromium runs the browser's own command only when asked to.
-            await page.keyboard.press(code, kind.browser === 'chrome' ? { commands: [command] } : {});
-            await page.keyboard.up('Control');
-        };
         // Only Chromium lets a test write and read the clipboard.
         if (kind.browser === 'chrome') {
             await browser.defaultBrowserContext().overridePermissions(server.origin,
                 ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
             await page.evaluate(() => navigator.clipboard.writeText('0 100\n'));
-            await control('KeyV', 'Paste');
+            await pressControl(page, 'KeyV', 'Paste');
         } else {
             await typeLine(page, '0 100');
         }
@@ -529,7 +525,7 @@ describe(`the page in ${options.browser}`, () => {
         await page.mouse.down();
         await page.mouse.move(row.x + row.width - 2, row.y + row.height / 2, { steps: 5 });
         await page.mouse.up();
-        await control('KeyC', 'Copy');
+        await pressControl(page, 'KeyC', 'Copy');
         await new Promise((resolve) => setTimeout(resolve, 300));
         assert.equal(await statusOf(page), 'Waiting for input.');
         if (kind.browser === 'chrome') {
@@ -551,9 +547,7 @@ describe(`the page in ${options.browser}`, () => {
             await page.keyboard.press('Backspace');
         // A line typed, then erased whole, wrap and all.
         await page.keyboard.type(ones + ones);
-        await page.keyboard.down('Control');
-        await page.keyboard.press('KeyU');
-        await page.keyboard.up('Control');
+        await pressControl(page, 'KeyU');
         // Two cells for one character, erased by one Backspace.
         await page.keyboard.type('0 10漢');
         await waitForScreen(page, (rows) => rows.at(-1).endsWith('0 10漢'), 'the wide character');
@@ -567,16 +561,12 @@ describe(`the page in ${options.browser}`, () => {
     test('sends a line Ctrl-D ends within it without its Enter, and then the end of input', async () => {
         const page = await visit();
         await page.keyboard.type('0 100');
-        await page.keyboard.down('Control');
-        await page.keyboard.press('KeyD');
-        await page.keyboard.up('Control');
+        await pressControl(page, 'KeyD');
         // As at a console, the program has "0 100" and waits to see whether
         // the number goes on; the next Ctrl-D, on an empty line, ends it.
         await new Promise((resolve) => setTimeout(resolve, 300));
         assert.equal(await statusOf(page), 'Waiting for input.');
-        await page.keyboard.down('Control');
-        await page.keyboard.press('KeyD');
-        await page.keyboard.up('Control');
+        await pressControl(page, 'KeyD');
         assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
         const rows = (await screen(page)).join('');
         assert.ok(rows.startsWith(bounds_prompt + '0 100' + count_prompt), rows);
