@@ -42,16 +42,25 @@ bool is_digit_in(int c, int base)
 }
 
 // The byte under consideration, and everything taken before it, quoted
-// for the message should the text turn out not to be a number.
+// for the message should the text turn out not to be a number. A read that
+// fails keeps its errno here, because converting the digits read before it
+// (strtod, ldexp) may set errno again.
 struct scanner {
     std::FILE* in;
-    int c;
+    int c = EOF;
     shown_text taken;
+    int error = 0;
 
+    void next()
+    {
+        c = std::getc(in);
+        if (c == EOF && error == 0)
+            error = errno;
+    }
     void take()
     {
         append_shown(taken, c);
-        c = std::getc(in);
+        next();
     }
     bool at(int lower) const { return c != EOF && ascii_lower(c) == lower; }
     bool at_digit(int base) const { return is_digit_in(c, base); }
@@ -221,11 +230,11 @@ bool scan_number(scanner& s, double& value)
 }
 
 // A read error outranks whatever the text looked like.
-reading<double> read_error()
+reading<double> read_error(int error)
 {
     reading<double> r;
     r.fault = read_fault::read_error;
-    r.error = errno;
+    r.error = error;
     return r;
 }
 
@@ -234,14 +243,15 @@ reading<double> read_error()
 reading<double> read_real(std::FILE* in)
 {
     errno = 0;
-    scanner s{in, std::getc(in), {}};
+    scanner s{in, EOF, {}, 0};
+    s.next();
     while (s.c != EOF && std::isspace(s.c))
-        s.c = std::getc(in);
+        s.next();
 
     reading<double> r;
     if (s.c == EOF) {
         if (std::ferror(in))
-            return read_error();
+            return read_error(s.error);
         r.fault = read_fault::ended;
         return r;
     }
@@ -249,7 +259,7 @@ reading<double> read_real(std::FILE* in)
     double value = 0.0;
     const bool whole = scan_number(s, value);
     if (s.c == EOF && std::ferror(in))
-        return read_error();
+        return read_error(s.error);
     if (s.c != EOF)
         std::ungetc(s.c, in);
     if (whole) {
@@ -258,8 +268,9 @@ reading<double> read_real(std::FILE* in)
     }
     r.fault = read_fault::not_a_number;
     r.found = s.taken;
+    errno = 0;
     append_rest_of_token(in, r.found);
-    return std::ferror(in) ? read_error() : r;
+    return std::ferror(in) ? read_error(errno) : r;
 }
 
 } // namespace console

@@ -80,6 +80,14 @@ const failing_case failing_cases[] = {
      "trapezoid: cannot read the right bound: Input/output error\n"},
     {"within_a_malformed_bound", "0 1e+x", EIO, bounds_prompt,
      "trapezoid: cannot read the right bound: Input/output error\n"},
+    // Converting the digits read so far must not take the failure's reason:
+    // strtod sets ERANGE for a bound that overflows or underflows.
+    {"after_an_overflowing_bound", "0 1e400", EIO, bounds_prompt,
+     "trapezoid: cannot read the right bound: Input/output error\n"},
+    {"after_an_underflowing_bound", "0 1e-320", EIO, bounds_prompt,
+     "trapezoid: cannot read the right bound: Input/output error\n"},
+    {"after_a_bound_with_its_own_errno", "0 1e400", EAGAIN, bounds_prompt,
+     "trapezoid: cannot read the right bound: Resource temporarily unavailable\n"},
     {"at_the_count", "0 100\n", EIO, both_prompts,
      "trapezoid: cannot read the number of subintervals: Input/output error\n"},
     // Digits already read do not make a count of a failed read.
@@ -163,6 +171,26 @@ TEST(FailingOutput, AfterALostReportLineWritesNothingMore)
     EXPECT_EQ(status, EXIT_FAILURE);
     EXPECT_EQ(shown, both_prompts);
     EXPECT_EQ(err.close(), "trapezoid: cannot write to standard output: Input/output error\n");
+    std::fclose(in);
+    std::fclose(out);
+}
+
+// An unbuffered stream's failed write leaves nothing for fflush to fail
+// on: only the stream's error flag tells of it.
+TEST(FailingOutput, UnbufferedIsCaughtByItsErrorFlagBeforeAnythingIsRead)
+{
+    std::string bytes = "0 100\n4\n";
+    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
+    std::FILE* out = std::fopen("/dev/full", "w");
+    captured_err err;
+    ASSERT_TRUE(in != nullptr && out != nullptr && err.stream != nullptr);
+    ASSERT_EQ(std::setvbuf(out, nullptr, _IONBF, 0), 0);
+
+    computed = false;
+    EXPECT_EQ(console::run_dialogue(in, out, err.stream, must_not_compute), EXIT_FAILURE);
+    EXPECT_FALSE(computed);
+    EXPECT_EQ(err.close(), "trapezoid: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(rest_of(in), bytes);
     std::fclose(in);
     std::fclose(out);
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,21 @@ TEST(WhatFollowsTheCount, StaysInAPipeButForTheCharacterThatEndsIt)
     EXPECT_EQ(run_on(pipe_ends[0]), 0);
     EXPECT_EQ(rest_of(pipe_ends[0]), "and more\nnext line\n");
     close(pipe_ends[0]);
+}
+
+// A socket cannot be read back either; read through a buffer, it would
+// lose the rest of the line and the next.
+TEST(WhatFollowsTheCount, StaysInASocketButForTheCharacterThatEndsIt)
+{
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ASSERT_EQ(write(ends[1], answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+    ASSERT_EQ(shutdown(ends[1], SHUT_WR), 0);
+
+    EXPECT_EQ(run_on(ends[0]), 0);
+    EXPECT_EQ(rest_of(ends[0]), "and more\nnext line\n");
+    close(ends[0]);
+    close(ends[1]);
 }
 
 } // namespace
