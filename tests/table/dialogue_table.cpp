@@ -201,6 +201,34 @@ void expand_into(const dialogue_table& table, const pieces& text, const std::str
     }
 }
 
+const char* kind_name(streams how)
+{
+    for (const auto& [name, kind] : stream_kinds) {
+        if (kind == how)
+            return name.c_str();
+    }
+    return "?";
+}
+
+// A row narrowed to fewer platforms would quietly stop checking the others,
+// so every platform must meet every kind of stream the table uses: a
+// platform whose program cannot meet a kind as the others do has a case of
+// its own for it.
+void check_coverage(const dialogue_table& table, const std::string& path)
+{
+    for (const std::string& platform : table.platforms) {
+        for (const auto& c : table.cases) {
+            const bool met
+                = std::any_of(table.cases.begin(), table.cases.end(), [&](const auto& o) {
+                      return o.how == c.how && runs_on(o, platform);
+                  });
+            if (!met)
+                throw table_error(path + ":" + std::to_string(c.line) + ": no case checks "
+                                  + kind_name(c.how) + " streams on " + platform);
+        }
+    }
+}
+
 } // namespace
 
 dialogue_table read_table(const std::string& path)
@@ -226,10 +254,16 @@ dialogue_table read_table(const std::string& path)
         continued = nullptr;
         const std::string key = line.word();
         if (key == "platforms") {
+            if (!table.platforms.empty())
+                line.fail("a second platforms line");
             while (!line.done())
                 table.platforms.push_back(line.word());
+            if (table.platforms.empty())
+                line.fail("platforms names none");
             continue;
         }
+        if (table.platforms.empty())
+            line.fail("the platforms line must come first");
         if (key == "define") {
             const std::string name = line.word();
             std::string platform;
@@ -258,11 +292,15 @@ dialogue_table read_table(const std::string& path)
         } else if (current == nullptr) {
             line.fail(key + " before the first case");
         } else if (key == "only") {
+            if (!current->platforms.empty())
+                line.fail("a second only line");
             while (!line.done()) {
                 current->platforms.push_back(line.word());
                 if (!known(table.platforms, current->platforms.back()))
                     line.fail("no such platform: " + current->platforms.back());
             }
+            if (current->platforms.empty())
+                line.fail("a case that runs on no platform");
         } else if (key == "args") {
             while (!line.done())
                 current->arguments.push_back({line.next_piece()});
@@ -287,6 +325,7 @@ dialogue_table read_table(const std::string& path)
     }
     if (table.cases.empty())
         throw table_error(path + " holds no case");
+    check_coverage(table, path);
     return table;
 }
 

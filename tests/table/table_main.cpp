@@ -172,10 +172,14 @@ int main(int argc, char** argv)
         std::cerr << "trapezoid_table: " << e.what() << "\n";
         return 2;
     }
-    if (!table.platforms.empty()
-        && std::find(table.platforms.begin(), table.platforms.end(), s.platform)
-            == table.platforms.end())
+    if (std::find(table.platforms.begin(), table.platforms.end(), s.platform)
+        == table.platforms.end())
         usage("the table knows no platform " + s.platform);
+    for (const auto& name : s.only_cases) {
+        if (std::none_of(table.cases.begin(), table.cases.end(),
+                         [&](const table_case& c) { return c.name == name; }))
+            usage("the table has no case " + name);
+    }
 
     std::vector<const table_case*> chosen;
     for (const auto& c : table.cases) {
@@ -219,6 +223,8 @@ int main(int argc, char** argv)
                   << ")\n"
                   << faults[i];
     }
-    std::cout << "table: " << chosen.size() - failed << " passed, " << failed << " failed\n";
+    // What did not run is counted, so that a row that stopped running shows.
+    std::cout << "table: " << chosen.size() - failed << " passed, " << failed << " failed, "
+              << table.cases.size() - chosen.size() << " skipped\n";
     return failed == 0 ? 0 : 1;
 }
