@@ -1,0 +1,64 @@
+# The checks .ci/run makes of what the builds leave: test logs, a run's
+# status and message, an archive's listing, a release's sums. Sourced by
+# .ci/run, and by .ci/checks_test.sh, which feeds each of them samples it
+# must pass and samples it must fail. Each check that fails calls `fail`,
+# which the sourcing script defines.
+
+# The tests CTest ran, as a line "NAME VERDICT" each, from its log: the
+# verdict Passed, Failed, Skipped, Not Run, Timeout, Exception... as
+# CTest words it.
+ctest_verdicts() {
+    sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) \.*\** *([A-Za-z][A-Za-z ]*[A-Za-z]).*$/\1 \2/p' "$1"
+}
+
+# Fails unless every test in the log passed, but for those named in
+# allowed_skip (a list of names, blank for none) that were skipped, and
+# unless each test named after the log is among those that passed.
+passed_all() {
+    local log=$1
+    shift
+    local verdicts not_passed test
+    verdicts=$(ctest_verdicts "$log")
+    [ -n "$verdicts" ] || fail "$log: no test ran"
+    not_passed=$(awk -v allowed=" ${allowed_skip:-} " '
+        $2 != "Passed" && !(($2 == "Skipped" || $0 ~ / Not Run$/) && index(allowed, " " $1 " "))' \
+        <<<"$verdicts")
+    [ -z "$not_passed" ] || fail "$log: tests did not pass:
+$not_passed"
+    for test in "$@"; do
+        grep -Fxq "$test Passed" <<<"$verdicts" || fail "$log: $test did not pass"
+    done
+}
+
+# Fails unless a run that must fail ended with status 1 and said exactly
+# the one line expected.
+failed_saying() {
+    local what=$1 status=$2 said=$3 expected=$4
+    if [ "$status" != 1 ] || [ "$said" != "$expected" ]; then
+        fail "$what gave status $status and: $said"
+    fi
+}
+
+# Fails unless the archive's entries, sorted, are exactly those named.
+holds_exactly() {
+    local archive=$1 listing=$2
+    shift 2
+    local expected
+    expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
+    [ "$(LC_ALL=C sort <<<"$listing")" = "$expected" ] || fail "$archive holds:
+$listing"
+}
+
+# Fails unless SHA256SUMS in the folder lists every other file there once,
+# nothing else, and each with its sum.
+sums_cover() {
+    local dir=$1 listed present
+    [ -f "$dir/SHA256SUMS" ] || fail "$dir has no SHA256SUMS"
+    listed=$(sed -E 's/^[0-9a-f]{64}  \*?//' "$dir/SHA256SUMS" | LC_ALL=C sort)
+    present=$(cd "$dir" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort)
+    [ "$listed" = "$present" ] || fail "$dir/SHA256SUMS lists:
+$listed
+where the folder holds:
+$present"
+    (cd "$dir" && sha256sum --quiet --strict -c SHA256SUMS) || fail "$dir: a sum does not match"
+}

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Feeds each of CI's checks (.ci/checks.sh) samples it must pass and
+# samples it must fail: a check that passes everything guards nothing.
+set -u
+cd "$(dirname "$0")"
+source ./checks.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+passed=0 failed=0
+# Each check runs in a subshell whose fail exits 1, so that a check that
+# fails can be told from one that passes.
+fail() {
+    echo "$*" >"$work/said"
+    exit 1
+}
+expect() {
+    local verdict=$1 what=$2
+    shift 2
+    local status=0
+    (allowed_skip=${allowed_skip:-}; "$@") >/dev/null 2>&1 || status=$?
+    if { [ "$verdict" = passes ] && [ "$status" = 0 ]; } || { [ "$verdict" = fails ] && [ "$status" = 1 ]; }; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL $what: expected it to be $verdict's verdict, status $status"
+        failed=$((failed + 1))
+    fi
+}
+
+log() { printf '%s\n' "$@" >"$work/log"; }
+good_lines=(
+    "      Start  1: area_tests.Rule"
+    " 1/3 Test  #1: area_tests.Rule ...................   Passed    0.01 sec"
+    " 2/3 Test  #2: dialogue_table ....................   Passed    0.52 sec"
+    " 3/3 Test #10: program_properties ................   Passed    1.10 sec"
+    ""
+    "100% tests passed, 0 tests failed out of 3")
+
+log "${good_lines[@]}"
+expect passes "a log where all passed" passed_all "$work/log" dialogue_table program_properties
+expect fails "a required test that is not in the log" passed_all "$work/log" dialogue_table_asyncify
+expect fails "a required test named by a prefix" passed_all "$work/log" dialogue
+log "${good_lines[@]:0:3}" \
+    " 3/3 Test #10: program_properties ................***Not Run   0.00 sec"
+expect fails "a Not Run test" passed_all "$work/log"
+log "${good_lines[@]:0:3}" \
+    " 3/3 Test #10: program_properties ................***Skipped   0.00 sec"
+expect fails "a skipped test" passed_all "$work/log"
+allowed_skip="program_properties" expect passes "a skipped test that may be" passed_all "$work/log"
+allowed_skip="program_propertie" expect fails "a skipped test by a prefix of the allowed" \
+    passed_all "$work/log"
+allowed_skip="program_properties_of_fma" expect fails "a skipped test whose name begins the allowed" \
+    passed_all "$work/log"
+log "${good_lines[@]:0:3}" \
+    " 3/3 Test #10: program_properties ................***Failed    1.10 sec"
+allowed_skip="program_properties" expect fails "a failed test that may be skipped" \
+    passed_all "$work/log"
+# The name of a test that passed, on the line of one that failed.
+log "${good_lines[@]:0:2}" \
+    " 2/3 Test  #2: dialogue_table_asyncify ...........***Failed  dialogue_table .... Passed"
+expect fails "a failed test whose line names a passing one" passed_all "$work/log" dialogue_table
+log "${good_lines[@]:0:2}" \
+    " 2/3 Test  #2: dialogue_table ....................***Timeout 900.01 sec"
+expect fails "a test that timed out" passed_all "$work/log"
+log "${good_lines[@]:0:2}" \
+    " 2/3 Test  #2: dialogue_table ....................***Exception: SegFault  0.10 sec"
+expect fails "a test that crashed" passed_all "$work/log"
+log "No tests were found!!!"
+expect fails "a log with no test" passed_all "$work/log"
+
+expect passes "a failure said as expected" failed_saying close 1 "trapezoid: lost" "trapezoid: lost"
+expect fails "status 1 with no message" failed_saying close 1 "" "trapezoid: lost"
+expect fails "the message with status 0" failed_saying close 0 "trapezoid: lost" "trapezoid: lost"
+expect fails "another message" failed_saying close 1 "trapezoid: kept" "trapezoid: lost"
+expect fails "status 2 saying the message" failed_saying close 2 "trapezoid: lost" "trapezoid: lost"
+
+listing=$'top/b\ntop/a'
+expect passes "an archive's entries in any order" holds_exactly archive "$listing" top/a top/b
+expect fails "an archive that lacks an entry" holds_exactly archive "$listing" top/a top/b top/c
+expect fails "an archive with an extra entry" holds_exactly archive "$listing" top/a
+expect fails "an archive with another entry" holds_exactly archive "$listing" top/a top/c
+
+dist=$work/dist
+mkdir "$dist"
+echo one >"$dist/one.tar.gz"
+echo bom >"$dist/sbom.spdx.json"
+(cd "$dist" && sha256sum one.tar.gz sbom.spdx.json >SHA256SUMS)
+expect passes "sums of every file" sums_cover "$dist"
+(cd "$dist" && sha256sum one.tar.gz >SHA256SUMS)
+expect fails "sums that leave out the SBOM" sums_cover "$dist"
+(cd "$dist" && sha256sum one.tar.gz sbom.spdx.json >SHA256SUMS && echo changed >one.tar.gz)
+expect fails "a sum that does not match" sums_cover "$dist"
+(cd "$dist" && echo one >one.tar.gz && sha256sum one.tar.gz sbom.spdx.json >SHA256SUMS \
+    && sha256sum one.tar.gz >>SHA256SUMS)
+expect fails "a file listed twice" sums_cover "$dist"
+
+echo "ci checks: $passed passed, $failed failed"
+[ "$failed" = 0 ]
