@@ -62,3 +62,13 @@ where the folder holds:
 $present"
     (cd "$dir" && sha256sum --quiet --strict -c SHA256SUMS) || fail "$dir: a sum does not match"
 }
+
+# Fails unless each line given stands in the file as a whole line, so
+# that a version must be named exactly (2.3 is not 2.36).
+has_lines() {
+    local file=$1 line
+    shift
+    for line in "$@"; do
+        grep -Fxq -- "$line" "$file" || fail "$file has no line: $line"
+    done
+}

@@ -94,5 +94,13 @@ expect fails "a sum that does not match" sums_cover "$dist"
     && sha256sum one.tar.gz >>SHA256SUMS)
 expect fails "a file listed twice" sums_cover "$dist"
 
+printf '%s\n' "The GNU C Library (glibc) 2.36" "  Licence: LGPL-2.1-or-later" >"$work/notice"
+expect passes "a notice naming the version" has_lines "$work/notice" "The GNU C Library (glibc) 2.36"
+expect fails "a notice naming another version" has_lines "$work/notice" "The GNU C Library (glibc) 2.2"
+expect fails "a notice naming the start of the version" has_lines "$work/notice" \
+    "The GNU C Library (glibc) 2.3"
+expect fails "a notice lacking one of two lines" has_lines "$work/notice" \
+    "The GNU C Library (glibc) 2.36" "GCC's runtime libraries (libgcc) 12.2.0"
+
 echo "ci checks: $passed passed, $failed failed"
 [ "$failed" = 0 ]
