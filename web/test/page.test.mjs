@@ -6,6 +6,7 @@
 // The site is served by python3's http.server, as plain static files. A
 // browser that is not installed makes the run print "skipped: " and pass.
 import { spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
@@ -233,6 +234,11 @@ async function typeLine(page, text) {
     await page.keyboard.press('Enter');
 }
 
+// Whether the keyboard's focus is in the terminal, where typing goes.
+function focusInTerminal(page) {
+    return page.evaluate(() => document.activeElement?.closest('.xterm') != null);
+}
+
 describe(`the page in ${options.browser}`, () => {
     test('prompts, echoes what is typed, and shows the report as the program writes it', async () => {
         const page = await visit();
@@ -426,16 +432,18 @@ describe(`the page in ${options.browser}`, () => {
         await page.close();
     });
 
-    test('names a script that did not load', async () => {
-        const nginx = await serveLikeNginx(resolve(options.site), { failing: { '/xterm.js': 404 } });
-        try {
-            const page = await browser.newPage();
-            await page.goto(`${nginx.origin}/`);
-            assert.equal(await waitForStatus(page, 'The page could not load'),
-                         `The page could not load ${nginx.origin}/xterm.js: 404 Not Found.`);
-            await page.close();
-        } finally {
-            nginx.stop();
+    test('names a script that did not load, whichever it is', async () => {
+        for (const script of ['/xterm.js', '/addon-fit.js']) {
+            const nginx = await serveLikeNginx(resolve(options.site), { failing: { [script]: 404 } });
+            try {
+                const page = await browser.newPage();
+                await page.goto(`${nginx.origin}/`);
+                assert.equal(await waitForStatus(page, 'The page could not load'),
+                             `The page could not load ${nginx.origin}${script}: 404 Not Found.`);
+                await page.close();
+            } finally {
+                nginx.stop();
+            }
         }
     });
 
@@ -499,11 +507,25 @@ describe(`the page in ${options.browser}`, () => {
         await waitForStatus(page, 'Running');
         await page.click('#stop');
         assert.match(await waitForStatus(page, 'Stopped'), /^Stopped/);
+        assert.equal(await focusInTerminal(page), true, 'Stop kept the focus');
 
         await page.keyboard.press('Enter');
         await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt a third time');
         await page.click('#end');
         assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
+        assert.equal(await focusInTerminal(page), true, 'End input kept the focus');
+
+        // With no run going, Stop has nothing to stop: the status stays,
+        // and nothing is written before the next run's prompt.
+        const before = await screen(page);
+        await page.click('#stop');
+        assert.equal(await statusOf(page), 'Exit status 1. Press Enter to run it again.');
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt a fourth time');
+        const after = await screen(page);
+        assert.deepEqual(after.slice(0, before.length), before);
+        const added = after.slice(before.length);
+        assert.ok(!added.join('\n').includes('^C'), `Stop wrote to the screen:\n${added.join('\n')}`);
         await page.close();
     });
 
@@ -545,8 +567,9 @@ describe(`the page in ${options.browser}`, () => {
         await page.keyboard.type('0 100 ' + ones);
         for (let i = 0; i < ones.length; ++i)
             await page.keyboard.press('Backspace');
-        // A line typed, then erased whole, wrap and all.
-        await page.keyboard.type(ones + ones);
+        // A line typed, then erased whole, wrap and all, wide characters
+        // with it, each of two cells.
+        await page.keyboard.type(ones + '漢'.repeat(cols / 2 + 3) + ones);
         await pressControl(page, 'KeyU');
         // Two cells for one character, erased by one Backspace.
         await page.keyboard.type('0 10漢');
@@ -604,6 +627,18 @@ describe(`the page in ${options.browser}`, () => {
         assert.equal(await page.$eval('#terminal', (element) => getComputedStyle(element).backgroundColor),
                      'rgb(29, 31, 33)');
         await page.close();
+    });
+
+    test('keeps its files under a name made from them, so that a new build replaces them', async () => {
+        // As a returning visitor's browser sees it: the name differs from the
+        // last build's whenever a file differs.
+        const folder = resolve(options.site);
+        const worker = await readFile(join(folder, 'sw.js'), 'utf8');
+        const kept = JSON.parse(worker.match(/const files = \['\.\/'\]\.concat\((\[.*\])\);/)[1]);
+        const digest = createHash('sha256');
+        for (const name of kept)
+            digest.update(name).update(await readFile(join(folder, name)));
+        assert.match(worker, new RegExp(`const cacheName = 'trapezoid-${digest.digest('hex').slice(0, 16)}';`));
     });
 
     test('works offline on the next visit, from the files its service worker kept', async () => {
