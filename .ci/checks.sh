@@ -4,11 +4,13 @@
 # must pass and samples it must fail. Each check that fails calls `fail`,
 # which the sourcing script defines.
 
-# The tests CTest ran, as a line "NAME VERDICT" each, from its log: the
+# The tests CTest ran, as a line "NAME<tab>VERDICT" each, from its log: the
 # verdict Passed, Failed, Skipped, Not Run, Timeout, Exception... as
-# CTest words it.
+# CTest words it. A name may hold blanks (a test case's parameters), and
+# loses the "  # GetParam() = ..." that GoogleTest's discovery adds to it.
 ctest_verdicts() {
-    sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) \.*\** *([A-Za-z][A-Za-z ]*[A-Za-z]).*$/\1 \2/p' "$1"
+    sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: (.+) \.+ *\** *([A-Za-z][A-Za-z ]*[A-Za-z]).*$/\1\t\2/p' "$1" \
+        | sed -E 's/  # GetParam\(\) = [^\t]*\t/\t/'
 }
 
 # Fails unless every test in the log passed, but for those named in
@@ -20,13 +22,13 @@ passed_all() {
     local verdicts not_passed test
     verdicts=$(ctest_verdicts "$log")
     [ -n "$verdicts" ] || fail "$log: no test ran"
-    not_passed=$(awk -v allowed=" ${allowed_skip:-} " '
-        $2 != "Passed" && !(($2 == "Skipped" || $0 ~ / Not Run$/) && index(allowed, " " $1 " "))' \
+    not_passed=$(awk -F '\t' -v allowed=" ${allowed_skip:-} " '
+        $2 != "Passed" && !(($2 == "Skipped" || $2 == "Not Run") && index(allowed, " " $1 " "))' \
         <<<"$verdicts")
     [ -z "$not_passed" ] || fail "$log: tests did not pass:
 $not_passed"
     for test in "$@"; do
-        grep -Fxq "$test Passed" <<<"$verdicts" || fail "$log: $test did not pass"
+        grep -Fxq "$test"$'\t'Passed <<<"$verdicts" || fail "$log: $test did not pass"
     done
 }
 

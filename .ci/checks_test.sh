@@ -33,6 +33,8 @@ good_lines=(
     " 1/3 Test  #1: area_tests.Rule ...................   Passed    0.01 sec"
     " 2/3 Test  #2: dialogue_table ....................   Passed    0.52 sec"
     " 3/3 Test #10: program_properties ................   Passed    1.10 sec"
+    " 4/4 Test #11: Intervals/ClosedForm.Error/0 to 100 in 4 ........   Passed    0.02 sec"
+    " 5/5 Test #12: Modes/Runner.Fails/posix_extra  # GetParam() = posix_extra ....   Passed    0.05 sec"
     ""
     "100% tests passed, 0 tests failed out of 3")
 
@@ -40,6 +42,13 @@ log "${good_lines[@]}"
 expect passes "a log where all passed" passed_all "$work/log" dialogue_table program_properties
 expect fails "a required test that is not in the log" passed_all "$work/log" dialogue_table_asyncify
 expect fails "a required test named by a prefix" passed_all "$work/log" dialogue
+expect passes "a required test whose name holds blanks" passed_all "$work/log" \
+    "Intervals/ClosedForm.Error/0 to 100 in 4"
+expect passes "a required test named without its parameter" passed_all "$work/log" \
+    "Modes/Runner.Fails/posix_extra"
+log "${good_lines[@]:0:3}" \
+    " 3/3 Test #11: Intervals/ClosedForm.Error/0 to 100 in 4 ........***Failed    0.02 sec"
+expect fails "a failed test whose name holds blanks" passed_all "$work/log"
 log "${good_lines[@]:0:3}" \
     " 3/3 Test #10: program_properties ................***Not Run   0.00 sec"
 expect fails "a Not Run test" passed_all "$work/log"
