@@ -150,8 +150,12 @@ measure() {
     elf:fortify)
         # A checked call's name ends in _chk; the stack protector's
         # __stack_chk_fail does not.
-        if [ -s "$work/console" ]; then
+        # Off x86 (MIPS calls through the GOT, so no call names its target)
+        # the imported or linked checked functions are read instead.
+        if [ -s "$work/console" ] && grep -Eq 'Machine: +(Advanced Micro Devices X86-64|Intel 80386)' "$work/header"; then
             grep -Eq 'call.*<__[a-z0-9_]+_chk(@plt)?>' "$work/console" && echo yes || echo no
+        elif [ -s "$work/console" ]; then
+            grep -Eq ' __[a-z]*printf_chk(@|$)' "$work/symbols" && echo yes || echo no
         else
             # Stripped, and so dynamic: the checked calls are imported.
             grep -Eq ' UND __[a-z0-9_]+_chk(@|$)' "$work/symbols" && echo yes || echo no
