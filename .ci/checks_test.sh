@@ -18,7 +18,7 @@ expect() {
     local verdict=$1 what=$2
     shift 2
     local status=0
-    (allowed_skip=${allowed_skip:-}; "$@") >/dev/null 2>&1 || status=$?
+    ("$@") >/dev/null 2>&1 || status=$?
     if { [ "$verdict" = passes ] && [ "$status" = 0 ]; } || { [ "$verdict" = fails ] && [ "$status" = 1 ]; }; then
         passed=$((passed + 1))
     else

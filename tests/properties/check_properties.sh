@@ -113,7 +113,7 @@ may_be_unread() {
     # nothing that is bound late or early.
     elf:now) grep -q 'There is no dynamic section' "$work/dynamic" ;;
     # endbr is x86's.
-    elf:endbr) ! grep -Eq 'Machine: +(Advanced Micro Devices X86-64|Intel 80386)' "$work/header" ;;
+    elf:endbr) [ "$x86" = no ] ;;
     # MIPS code calls through the global offset table, so no call in it
     # names __stack_chk_fail.
     elf:canary) grep -Eq 'Machine: +MIPS' "$work/header" ;;
@@ -152,7 +152,7 @@ measure() {
         # __stack_chk_fail does not.
         # Off x86 (MIPS calls through the GOT, so no call names its target)
         # the imported or linked checked functions are read instead.
-        if [ -s "$work/console" ] && grep -Eq 'Machine: +(Advanced Micro Devices X86-64|Intel 80386)' "$work/header"; then
+        if [ -s "$work/console" ] && [ "$x86" = yes ]; then
             grep -Eq 'call.*<__[a-z0-9_]+_chk(@plt)?>' "$work/console" && echo yes || echo no
         elif [ -s "$work/console" ]; then
             grep -Eq ' __[a-z]*printf_chk(@|$)' "$work/symbols" && echo yes || echo no
@@ -186,9 +186,11 @@ measure() {
 }
 
 format=$(format_of)
+x86=no
 case $format in
 elf)
     "$readelf" -hW "$program" >"$work/header"
+    grep -Eq 'Machine: +(Advanced Micro Devices X86-64|Intel 80386)' "$work/header" && x86=yes || x86=no
     "$readelf" -lW "$program" >"$work/segments"
     "$readelf" -dW "$program" >"$work/dynamic"
     "$readelf" -sW "$program" >"$work/symbols"
