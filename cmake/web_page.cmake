@@ -47,8 +47,12 @@ add_custom_target(web ALL DEPENDS ${web_folder}/index.html)
 install(DIRECTORY ${web_folder}/ DESTINATION . COMPONENT page EXCLUDE_FROM_ALL)
 
 # The page in each browser, headless; one that is not installed is
-# reported skipped.
+# reported skipped. The keyboard the worker reads from is tested under node,
+# with the page's own copy of the WASI shim.
 if(BUILD_TESTING)
+  add_test(NAME page_keyboard_reads_no_more_than_asked
+    COMMAND ${TRAPEZOID_NODE} ${web_source}/test/keyboard.test.mjs --site ${web_folder})
+  set_tests_properties(page_keyboard_reads_no_more_than_asked PROPERTIES TIMEOUT 60)
   foreach(browser IN ITEMS chromium firefox)
     add_test(NAME page_in_${browser}
       COMMAND ${TRAPEZOID_NODE} ${web_source}/test/page.test.mjs --browser ${browser}

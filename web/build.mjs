@@ -86,8 +86,11 @@ const copies = [
 for (const name of await readdir(join(here, 'page')))
     copies.push([join(here, 'page', name), name]);
 const shim = join(modules, '@bjorn3/browser_wasi_shim');
-const programWorker = await readFile(join(here, 'page', 'worker.js'), 'utf8');
-const imported = [...programWorker.matchAll(/from\s*'\.\/wasi\/([^']+)'/g)].map((match) => match[1]);
+const imported = [];
+for (const script of ['worker.js', 'keyboard.js']) {
+    const text = await readFile(join(here, 'page', script), 'utf8');
+    imported.push(...[...text.matchAll(/from\s*'\.\/wasi\/([^']+)'/g)].map((match) => match[1]));
+}
 for (const name of await reachedFrom(imported, join(shim, 'dist')))
     copies.push([join(shim, 'dist', name), join('wasi', name)]);
 for (const name of ['LICENSE-MIT', 'LICENSE-APACHE'])

@@ -6,37 +6,10 @@
 // transformed, which unwinds its stack into a buffer at the read, and is
 // rewound into it once a line is typed.
 import WASI, { WASIProcExit } from './wasi/wasi.js';
-import { Fd } from './wasi/fd.js';
 import { ConsoleStdout } from './wasi/fs_mem.js';
-import * as abi from './wasi/wasi_defs.js';
+import { Keyboard, typed } from './keyboard.js';
 
-// Lines typed but not yet read; null where Ctrl-D ended the input.
-const typed = [];
 let wakeReader = null;
-
-class Keyboard extends Fd {
-    fd_fdstat_get() {
-        const stat = new abi.Fdstat(abi.FILETYPE_CHARACTER_DEVICE, 0);
-        stat.fs_rights_base = BigInt(abi.RIGHTS_FD_READ);
-        return { ret: abi.ERRNO_SUCCESS, fdstat: stat };
-    }
-
-    fd_read(size) {
-        if (size === 0 || typed.length === 0)
-            return { ret: abi.ERRNO_SUCCESS, data: new Uint8Array() };
-        const next = typed[0];
-        if (next === null) {
-            typed.shift();
-            return { ret: abi.ERRNO_SUCCESS, data: new Uint8Array() };
-        }
-        const data = next.subarray(0, size);
-        if (data.length === next.length)
-            typed.shift();
-        else
-            typed[0] = next.subarray(data.length);
-        return { ret: abi.ERRNO_SUCCESS, data };
-    }
-}
 
 // The page says "waiting for input" for as long as the program waits here.
 async function somethingTyped() {
