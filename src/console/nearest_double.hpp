@@ -19,12 +19,14 @@ struct kept_digits {
 // 0.DIGITS (hexadecimal) times 2^power.
 double nearest_double_hexadecimal(const kept_digits& significand, std::int64_t power);
 
-// 0.DIGITS (decimal) times 10^power. `count` is at most decimal_digits_kept.
+// 0.DIGITS (decimal) times 10^power. `count` is at most digits_kept.
 double nearest_double_decimal(const kept_digits& significand, std::int64_t power);
 
-inline constexpr std::size_t decimal_digits_kept = 800;
-// |power| for the decimal conversion; beyond it no number of kept digits
-// brings the value back within the range of a double.
-inline constexpr std::int64_t decimal_power_limit = 1'000'000;
+inline constexpr std::size_t digits_kept = 800;
+// The largest |power| either conversion is given, of ten or of two: beyond
+// it no number of kept digits brings the value back within the range of a
+// double (2^-1074 to 2^1024, 10^-324 to 10^309), so it stands for any
+// larger one.
+inline constexpr std::int64_t power_limit = 1'000'000;
 
 } // namespace console

@@ -19,16 +19,17 @@ namespace console {
 namespace {
 
 // Whether a decimal number rounds up or down to binary64 never depends on
-// more than its first 768 significant digits, and past them only on
-// whether some later digit is nonzero. A hexadecimal one needs far fewer.
-constexpr std::size_t kept = decimal_digits_kept;
+// more than its first 767 significant digits, and past them only on
+// whether some later digit is nonzero; 800 are kept, with room to spare.
+// A hexadecimal one needs far fewer.
+constexpr std::size_t kept = digits_kept;
 
 // Explicit exponents saturate here, far beyond any count of digits that
 // can be read, so that the digits can still move a huge exponent back into
-// range. The power the value is rounded with is clamped much closer, where
-// no number of kept digits can bring it back.
+// range. The power the value is rounded with, of ten or of two, is clamped
+// much closer, where no number of kept digits can bring it back.
 constexpr std::int64_t exponent_saturation = 1'000'000'000'000'000;
-constexpr std::int64_t exponent_clamp = decimal_power_limit;
+constexpr std::int64_t exponent_clamp = power_limit;
 
 int ascii_lower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
