@@ -87,6 +87,38 @@ GCC's runtime libraries (${gcc_parts}) ${CMAKE_CXX_COMPILER_VERSION}
 if(gcc_origin)
   string(APPEND notice ";\n    as built here, ${gcc_origin}")
 endif()
+# Compiled into the bound reader from its headers.
+string(APPEND notice "
+
+fast_float ${TRAPEZOID_FAST_FLOAT_VERSION}
+  Licence: the MIT licence, or Apache-2.0, or BSL-1.0, at the recipient's
+    choice (MIT OR Apache-2.0 OR BSL-1.0); under the MIT licence:
+
+    Copyright (c) 2021 The fast_float authors
+
+    Permission is hereby granted, free of charge, to any person obtaining a
+    copy of this software and associated documentation files (the
+    \"Software\"), to deal in the Software without restriction, including
+    without limitation the rights to use, copy, modify, merge, publish,
+    distribute, sublicense, and/or sell copies of the Software, and to
+    permit persons to whom the Software is furnished to do so, subject to
+    the following conditions:
+
+    The above copyright notice and this permission notice shall be included
+    in all copies or substantial portions of the Software.
+
+    THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS
+    OR IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF
+    MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT.
+    IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY
+    CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT,
+    TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE
+    SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.
+  Source: https://github.com/fastfloat/fast_float")
+trapezoid_debian_origin("${TRAPEZOID_FAST_FLOAT_INCLUDE}/fast_float/fast_float.h" fast_float_origin)
+if(fast_float_origin)
+  string(APPEND notice ";\n    as built here, ${fast_float_origin}")
+endif()
 string(APPEND notice "\n")
 
 set(TRAPEZOID_THIRD_PARTY ${PROJECT_BINARY_DIR}/THIRD-PARTY)
@@ -98,5 +130,6 @@ else()
   set(runtime "glibc|${major}.${minor}|LGPL-2.1-or-later")
 endif()
 file(WRITE ${PROJECT_BINARY_DIR}/third-party.cmake
-  "set(TRAPEZOID_EMBEDS \"${runtime}\" \"libgcc|${CMAKE_CXX_COMPILER_VERSION}|GPL-3.0-or-later WITH GCC-exception-3.1\")\n")
+  "set(TRAPEZOID_EMBEDS \"${runtime}\" \"libgcc|${CMAKE_CXX_COMPILER_VERSION}|GPL-3.0-or-later WITH GCC-exception-3.1\"
+    \"fast_float|${TRAPEZOID_FAST_FLOAT_VERSION}|MIT OR Apache-2.0 OR BSL-1.0\")\n")
 install(FILES ${TRAPEZOID_THIRD_PARTY} DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)

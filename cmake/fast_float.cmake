@@ -1,0 +1,29 @@
+# fast_float converts the bounds' decimal digits on every target. It is
+# header-only, so a cross build takes this machine's copy: only its own
+# folder, copied into the build tree, is put on the include path, never the
+# rest of this machine's headers. The interface target fast_float_headers
+# carries it, and TRAPEZOID_FAST_FLOAT_VERSION says which version it is
+# ("" where its CMake package does not say).
+find_path(TRAPEZOID_FAST_FLOAT_INCLUDE fast_float/fast_float.h NO_CMAKE_FIND_ROOT_PATH
+  DOC "The folder that holds fast_float/fast_float.h")
+if(NOT TRAPEZOID_FAST_FLOAT_INCLUDE)
+  message(FATAL_ERROR "fast_float's headers were not found: install libfast-float-dev (Debian, "
+                      "Ubuntu), fast_float-devel (Fedora) or fast_float (Arch), or set "
+                      "TRAPEZOID_FAST_FLOAT_INCLUDE to the folder that holds fast_float/")
+endif()
+set(fast_float_copy ${PROJECT_BINARY_DIR}/fast_float)
+file(COPY ${TRAPEZOID_FAST_FLOAT_INCLUDE}/fast_float DESTINATION ${fast_float_copy})
+add_library(fast_float_headers INTERFACE)
+target_include_directories(fast_float_headers SYSTEM INTERFACE ${fast_float_copy})
+
+get_filename_component(fast_float_prefix ${TRAPEZOID_FAST_FLOAT_INCLUDE} DIRECTORY)
+file(GLOB fast_float_version_file
+  ${fast_float_prefix}/lib*/cmake/FastFloat/FastFloatConfigVersion.cmake
+  ${fast_float_prefix}/lib/*/cmake/FastFloat/FastFloatConfigVersion.cmake
+  ${fast_float_prefix}/share/cmake/FastFloat/FastFloatConfigVersion.cmake)
+set(TRAPEZOID_FAST_FLOAT_VERSION "")
+if(fast_float_version_file)
+  list(GET fast_float_version_file 0 fast_float_version_file)
+  file(STRINGS ${fast_float_version_file} version_line REGEX "^set\\(PACKAGE_VERSION \"[0-9.]+\"\\)$")
+  string(REGEX MATCH "[0-9.]+" TRAPEZOID_FAST_FLOAT_VERSION "${version_line}")
+endif()
