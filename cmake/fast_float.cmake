@@ -4,7 +4,10 @@
 # rest of this machine's headers. The interface target fast_float_headers
 # carries it, and TRAPEZOID_FAST_FLOAT_VERSION says which version it is
 # ("" where its CMake package does not say).
+# Some targets' platforms (WASI) search no folder of this machine's own,
+# so the usual ones are named too.
 find_path(TRAPEZOID_FAST_FLOAT_INCLUDE fast_float/fast_float.h NO_CMAKE_FIND_ROOT_PATH
+  PATHS /usr/local/include /usr/include
   DOC "The folder that holds fast_float/fast_float.h")
 if(NOT TRAPEZOID_FAST_FLOAT_INCLUDE)
   message(FATAL_ERROR "fast_float's headers were not found: install libfast-float-dev (Debian, "

@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 // WASI has no signals, and its signal.h refuses to be included.
 #ifndef __wasi__
 #include <csignal>
@@ -16,15 +21,15 @@
 namespace {
 
 // What follows the count is left for whoever reads the input next. A file
-// gets it back by itself: the C library moves the offset back at exit. A
-// pipe or a socket cannot be read back, so it is read a byte at a time, as
-// a shell's read builtin reads one, and nothing past the count leaves it
-// but the one character that ends the count. A terminal hands over the
-// line typed, which is consumed whole, so nothing is left for a shell to
-// run.
+// gets it back when the run ends (leave_the_rest). A pipe or a socket
+// cannot be read back, so it is read a byte at a time, as a shell's read
+// builtin reads one, and nothing past the count leaves it but the one
+// character that ends the count. A terminal hands over the line typed,
+// which is consumed whole (leave_the_rest), so nothing is left for a shell
+// to run.
 void read_no_further_than_needed(std::FILE* in)
 {
-    struct stat status {};
+    struct stat status { };
     if (fstat(fileno(in), &status) != 0)
         return;
     bool stream = false;
@@ -36,6 +41,35 @@ void read_no_further_than_needed(std::FILE* in)
 #endif
     if (stream)
         std::setvbuf(in, nullptr, _IONBF, 0);
+#ifdef _WIN32
+    // Text mode's ftell counts every "\n" still buffered as a "\r\n", so in
+    // a file with bare line ends it lands short of what was read. A file is
+    // read as bytes instead, which reads alike: "\r" is white space to the
+    // readers.
+    if (S_ISREG(status.st_mode))
+        _setmode(fileno(in), _O_BINARY);
+#endif
+}
+
+// Whatever way the run ended. A file's offset is moved back to just after
+// what the dialogue read: not every C library does so at exit (mingw's
+// does not), and none does after a failure, which ends the run with
+// _Exit. At a terminal the rest of the line is read: stdio takes a
+// terminal's line a buffer at a time, and what it did not take of a long
+// one would be read next by the shell, and run.
+void leave_the_rest(std::FILE* in)
+{
+    if (std::ferror(in) || std::feof(in))
+        return;
+    const int fd = fileno(in);
+    struct stat status { };
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        const long read_so_far = std::ftell(in);
+        if (read_so_far >= 0)
+            lseek(fd, read_so_far, SEEK_SET);
+    } else if (isatty(fd)) {
+        for (int c = std::getc(in); c != EOF && c != '\n'; c = std::getc(in)) { }
+    }
 }
 
 } // namespace
@@ -49,6 +83,7 @@ int main()
 #endif
     read_no_further_than_needed(stdin);
     const int status = console::run_dialogue(stdin, stdout, stderr);
+    leave_the_rest(stdin);
     // After a failure, whatever stdio still holds for standard output must
     // not be tried again at exit; every prompt shown was already flushed.
     if (status != EXIT_SUCCESS)

@@ -13,6 +13,7 @@
 #include <pty.h>
 #include <string>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -147,6 +148,36 @@ TEST(Prompts, AppearAtATerminalBeforeEachAnswer)
               "4\r\nThe approximate total area using\r\nthe trapezoidal method is: 14.204645");
     EXPECT_EQ(exit_status(pid), 0);
     close(terminal);
+}
+
+// stdio takes a terminal's line a buffer at a time. Were only what it took
+// consumed, the rest of a long line would be the shell's next command.
+TEST(AtATerminal, TheLineThatHoldsTheCountIsConsumedToItsEnd)
+{
+    int keyboard = -1;
+    int line = -1;
+    if (openpty(&keyboard, &line, nullptr, nullptr, nullptr) != 0)
+        GTEST_SKIP() << "no pseudo-terminal to run the program at: " << std::strerror(errno);
+    termios settings{};
+    ASSERT_EQ(tcgetattr(line, &settings), 0);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ASSERT_EQ(tcsetattr(line, TCSANOW, &settings), 0);
+    // Longer than any buffer stdio gives a terminal, shorter than a line
+    // the terminal holds.
+    type(keyboard, "0 100 4" + std::string(3000, ' ') + "echo LEAKED\nnext\n");
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(line, STDIN_FILENO);
+        dup2(line, STDOUT_FILENO);
+        dup2(line, STDERR_FILENO);
+        close(keyboard);
+        become_the_program();
+    }
+    EXPECT_EQ(exit_status(pid), 0);
+    EXPECT_EQ(read_until(line, "\n", patience), "next\n");
+    close(line);
+    close(keyboard);
 }
 
 } // namespace

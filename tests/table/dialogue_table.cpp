@@ -311,11 +311,13 @@ dialogue_table read_table(const std::string& path)
             current->how = kind->second;
         } else if (key == "status") {
             current->status = static_cast<int>(line.count());
-        } else if (key == "cap" || key == "in" || key == "out" || key == "err") {
+        } else if (key == "cap" || key == "in" || key == "out" || key == "err" || key == "rest") {
+            current->checks_rest = current->checks_rest || key == "rest";
             continued = key == "cap" ? &current->cap
                 : key == "in"        ? &current->in
                 : key == "out"       ? &current->out
-                                     : &current->err;
+                : key == "err"       ? &current->err
+                                     : &current->rest;
             line.rest_as_pieces(*continued);
         } else {
             line.fail("unknown key " + key);

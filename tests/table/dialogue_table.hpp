@@ -35,6 +35,8 @@ struct table_case {
     std::vector<pieces> arguments;
     pieces in, out, err;
     int status = 0;
+    bool checks_rest = false;
+    pieces rest; // what the program leaves unread of a file on its input
 };
 
 struct dialogue_table {

@@ -131,8 +131,11 @@ run_result run(const std::vector<std::string>& command, const std::string& input
 
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
+    // The program shared the input file's offset, and left it where the
+    // rest begins.
     run_result result{contents(out), std::move(complaint),
-                      WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus)};
+                      WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus),
+                      read_to_end(fileno(in))};
     std::fclose(in);
     std::fclose(out);
     return result;

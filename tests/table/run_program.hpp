@@ -31,6 +31,7 @@ struct run_result {
     std::string out;
     std::string err;
     int status; // the exit status, or 128 + the signal that ended it
+    std::string rest; // the input from where the program left the file's offset
 };
 
 // Runs `command`: the program, or a launcher (an emulator) and its words

@@ -59,17 +59,24 @@ class AgainstAWrongProgram : public testing::TestWithParam<wrong_program_case> {
 
 // Every case of the runner's table that compares output; the one whose
 // program dies by SIGPIPE writes nothing that any mode changes.
-const std::set<std::string> posix_compared
-    = {"copies_one_line", "copies_nothing", "copies_two_lines", "passes_arguments",
-       "runs_on_posix_only"};
+const std::set<std::string> posix_compared = {"copies_one_line",
+                                              "copies_nothing",
+                                              "copies_two_lines",
+                                              "passes_arguments",
+                                              "leaves_its_input_after_a_nul",
+                                              "runs_on_posix_only"};
 const std::set<std::string> posix_with_output
-    = {"copies_one_line", "copies_two_lines", "passes_arguments", "runs_on_posix_only"};
+    = {"copies_one_line", "copies_two_lines", "passes_arguments", "leaves_its_input_after_a_nul",
+       "runs_on_posix_only"};
 
 // On Windows every line end is "\r\n", so the right program fails each
 // case with a line.
-const std::set<std::string> windows_with_line_ends
-    = {"copies_one_line", "copies_nothing", "copies_two_lines", "passes_arguments",
-       "runs_on_windows_only"};
+const std::set<std::string> windows_with_line_ends = {"copies_one_line",
+                                                      "copies_nothing",
+                                                      "copies_two_lines",
+                                                      "passes_arguments",
+                                                      "leaves_its_input_after_a_nul",
+                                                      "runs_on_windows_only"};
 
 const wrong_program_case wrong_program_cases[] = {
     {"posix", "right", {}},
@@ -87,6 +94,8 @@ const wrong_program_case wrong_program_cases[] = {
     {"posix", "crlf", posix_compared},
     // A case that only one platform runs is run there, and only there.
     {"posix", "posix_row", {"runs_on_posix_only"}},
+    // What it leaves of its input is checked too.
+    {"posix", "greedy", {"leaves_its_input_after_a_nul"}},
     {"windows", "crlf", {}},
     {"windows", "right", windows_with_line_ends},
     {"windows", "posix_row", windows_with_line_ends},
@@ -98,9 +107,9 @@ TEST_P(AgainstAWrongProgram, FailsExactlyTheCasesThatShowIt)
     const run_result result
         = run_runner({"--platform", c.platform, RUNNER_TABLE, "--", WRONG_PROGRAM, c.mode});
     EXPECT_EQ(failed_cases(result.out), c.failed) << result.out;
-    // Six cases run on either platform, and the other's own case is skipped.
+    // Seven cases run on either platform, and the other's own case is skipped.
     EXPECT_EQ(last_line(result.out),
-              "table: " + std::to_string(6 - c.failed.size()) + " passed, "
+              "table: " + std::to_string(7 - c.failed.size()) + " passed, "
                   + std::to_string(c.failed.size()) + " failed, 1 skipped");
     EXPECT_EQ(result.status, c.failed.empty() ? 0 : 1) << result.err;
 }

@@ -152,6 +152,8 @@ std::string check(const dialogue_table& table, const table_case& c, const settin
             result.out);
     compare("stderr", expand_written(table, c.err, s.platform), result.err);
     compare("status", std::to_string(c.status), std::to_string(result.status));
+    if (c.checks_rest)
+        compare("rest", expand(table, c.rest, s.platform), result.rest);
     return faults.str();
 }
 

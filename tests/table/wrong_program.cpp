@@ -2,7 +2,8 @@
 // one way a broken program could be, as its first argument names. The
 // runner passes a case's arguments after it.
 //
-// Right, it copies standard input to standard output, then writes each of
+// Right, it copies standard input up to a NUL to standard output, leaving
+// the rest unread, then writes each of
 // the case's arguments on a line of its own, says "note" on standard error
 // and exits with status 3. For an input of "pipe\n" it writes until a
 // write fails.
@@ -11,13 +12,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "right";
+    // A byte at a time, so that what follows a NUL, which ends the input
+    // it takes, is left unread; greedy, it reads on to the end, and drops it.
     std::string in;
-    for (int c = std::getchar(); c != EOF; c = std::getchar())
-        in += static_cast<char>(c);
+    bool after_nul = false;
+    for (char c; read(STDIN_FILENO, &c, 1) == 1;) {
+        if (c == '\0') {
+            if (mode != "greedy")
+                break;
+            after_nul = true;
+        } else if (!after_nul) {
+            in += c;
+        }
+    }
 
     if (in == "pipe\n") {
         // A reader that has gone ends a program with SIGPIPE's default
