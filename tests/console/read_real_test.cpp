@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -305,6 +307,48 @@ INSTANTIATE_TEST_SUITE_P(Ties, NearestDouble, testing::ValuesIn(nearest_cases())
                          [](const testing::TestParamInfo<nearest_case>& test) {
                              return test.param.name;
                          });
+
+// Decimals at, just below and just above the midpoints between neighbouring
+// doubles, across the range below 2^53: subnormal and normal, random
+// significands, and the ones under a power of two, where some C libraries'
+// strtod goes wrong. The midpoint of k * 2^-e and (k + 1) * 2^-e is written
+// out exactly, its last digit a 5; below it ends in 49 instead, above in 51.
+TEST(ReadReal, RoundsDecimalsAboutEveryKindOfMidpoint)
+{
+    std::mt19937_64 random(20261225);
+    const auto read = [](std::string text) {
+        std::FILE* in = fmemopen(text.data(), text.size(), "r");
+        const auto r = read_real(in);
+        std::fclose(in);
+        return r;
+    };
+    int checked = 0;
+    for (int e = 1074; e >= 1; e -= 53) {
+        constexpr std::uint64_t top = std::uint64_t{1} << 52;
+        std::vector<std::uint64_t> significands = {top, 2 * top - 1};
+        for (int i = 0; i < 3; ++i)
+            significands.push_back(top | (random() & (top - 1)));
+        if (e == 1074)
+            significands.push_back(1 + random() % (top - 1)); // a subnormal
+        for (const std::uint64_t k : significands) {
+            const std::string midpoint = exact_decimal(2 * k + 1, e + 1);
+            ASSERT_EQ(midpoint.back(), '5') << midpoint;
+            const std::string stem = midpoint.substr(0, midpoint.size() - 1);
+            const double down = std::ldexp(static_cast<double>(k), -e);
+            const double up = std::ldexp(static_cast<double>(k + 1), -e);
+            const double even = k % 2 == 0 ? down : up;
+            for (const auto& [text, expected] :
+                 {std::pair{stem + "49", down}, {midpoint, even}, {stem + "51", up}}) {
+                const auto r = read(text);
+                EXPECT_EQ(r.fault, read_fault::none) << text;
+                EXPECT_EQ(bits(r.value), bits(expected))
+                    << text << " read as " << std::hexfloat << r.value << ", not " << expected;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
 
 // Numbers of millions of characters, made only when their test runs.
 TEST(ReadReal, RoundsNumbersOfMillionsOfCharactersAsTheirWholeText)
