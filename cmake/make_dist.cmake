@@ -1,9 +1,11 @@
-# Makes a release in OUTPUT: the source tarball as git archives the
-# commit checked out, the archives of the self-contained programs and of
-# the page, SHA256SUMS over them all, and an SPDX bill of materials. Every
-# file comes out the same from any clone of the same commit, whatever its
-# folder or umask: times come from the commit, and everything is built and
-# packed under umask 022.
+# Makes a release in OUTPUT: the source tarball as git archives the commit
+# checked out, the archives of the self-contained programs and of the page,
+# each built from that very tarball, SHA256SUMS over them all, and an SPDX
+# bill of materials. Every file comes out the same from any clone of the
+# same commit, whoever makes it, wherever and whenever: times come from the
+# commit, the builds run in fresh trees of the unpacked tarball with the
+# caller's compiler and linker flags kept out, and the archives are packed
+# with fixed owners, modes and UTC times.
 # Called with -DSOURCE=... -DOUTPUT=... -DVERSION=...
 find_program(GIT git)
 if(GIT)
@@ -13,32 +15,80 @@ endif()
 if(NOT GIT OR no_commit)
   message(FATAL_ERROR "a release is made from a git checkout, of the commit checked out")
 endif()
+# What is built is the tarball, which holds the commit: a change not
+# committed would be in neither.
+execute_process(COMMAND ${GIT} -C ${SOURCE} status --porcelain --untracked-files=no
+  OUTPUT_VARIABLE changed COMMAND_ERROR_IS_FATAL ANY)
+if(changed)
+  message(FATAL_ERROR "the work tree differs from HEAD, and a release is made from the commit "
+                      "alone: commit or stash these first (git status shows them):\n${changed}")
+endif()
+find_program(TAR tar REQUIRED)
+find_program(ZIP zip REQUIRED)
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
 set(presets release aarch64 windows wasm)
 set(archives Linux-x86_64.tar.gz Linux-aarch64.tar.gz Windows-x86_64.zip web.zip)
-file(REMOVE_RECURSE ${OUTPUT})
-file(MAKE_DIRECTORY ${OUTPUT})
-function(run)
-  execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" sh ${ARGN}
-    WORKING_DIRECTORY ${SOURCE} COMMAND_ERROR_IS_FATAL ANY)
+set(work ${OUTPUT}-work)
+file(REMOVE_RECURSE ${OUTPUT} ${work})
+file(MAKE_DIRECTORY ${OUTPUT} ${work})
+
+# Runs a command under umask 022, in UTC and the C locale, with none of the
+# caller's compiler or linker flags and no CMake setting from the
+# environment (but how many jobs a build runs).
+function(run directory)
+  execute_process(COMMAND sh -c "
+      for name in $(env | sed -n 's/^\\(CMAKE_[A-Za-z0-9_]*\\)=.*/\\1/p'); do
+          [ \"$name\" = CMAKE_BUILD_PARALLEL_LEVEL ] || unset \"$name\"
+      done
+      unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
+      umask 022 && TZ=UTC0 LC_ALL=C exec \"$@\"" sh ${ARGN}
+    WORKING_DIRECTORY ${directory} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
 set(name trapezoid-${VERSION})
-run(${GIT} archive --format=tar --prefix=${name}/ -o ${OUTPUT}/${name}.tar HEAD)
-run(gzip -9n ${OUTPUT}/${name}.tar)
+run(${SOURCE} ${GIT} -c tar.umask=022 archive --format=tar --prefix=${name}/ -o ${OUTPUT}/${name}.tar HEAD)
+run(${SOURCE} gzip -9n ${OUTPUT}/${name}.tar)
 set(files ${name}.tar.gz)
+run(${work} ${TAR} -xzf ${OUTPUT}/${name}.tar.gz)
+set(unpacked ${work}/${name})
 
-# The programs, each from its preset's tree, and the page's folder, packed
-# as cpack packs them.
+# Packs the folder top of stage into archive, in a fixed order, every entry
+# owned by 0 with no names, 644 or 755, dated at the commit; a zip in UTC,
+# with no Unix owners or extra times.
+function(pack stage top archive)
+  run(${stage} find ${top} -exec touch -h -d @${epoch} {} +)
+  run(${stage} chmod -R u=rwX,go=rX ${top})
+  if(archive MATCHES "\\.zip$")
+    run(${stage} sh -c "find \"$0\" | sort | exec \"$1\" -X -D -q \"$2\" -@" ${top} ${ZIP}
+        ${OUTPUT}/${archive})
+  else()
+    run(${stage} ${TAR} --sort=name --owner=0 --group=0 --numeric-owner --format=gnu
+        --mtime=@${epoch} -cf ${stage}/${archive}.tar ${top})
+    run(${stage} sh -c "gzip -9n -c \"$0\" >\"$1\"" ${stage}/${archive}.tar ${OUTPUT}/${archive})
+  endif()
+endfunction()
+
+# The programs, each from its preset's fresh tree in the unpacked tarball,
+# with the files its archive holds; the page's folder.
 foreach(preset archive IN ZIP_LISTS presets archives)
-  run(${CMAKE_COMMAND} --preset ${preset})
-  run(${CMAKE_COMMAND} --build --preset ${preset})
-  run(sh -c "cd build/${preset} && exec cpack")
-  file(COPY ${SOURCE}/build/${preset}/${name}-${archive} DESTINATION ${OUTPUT})
+  run(${unpacked} ${CMAKE_COMMAND} --preset ${preset})
+  run(${unpacked} ${CMAKE_COMMAND} --build --preset ${preset})
+  set(stage ${work}/stage-${preset})
+  string(REGEX REPLACE "\\.(tar\\.gz|zip)$" "" top ${name}-${archive})
+  if(preset STREQUAL wasm)
+    set(components page)
+  else()
+    set(components program archive)
+  endif()
+  foreach(component IN LISTS components)
+    run(${unpacked} ${CMAKE_COMMAND} --install build/${preset} --component ${component} --strip
+        --prefix ${stage}/${top})
+  endforeach()
+  pack(${stage} ${top} ${name}-${archive})
   list(APPEND files ${name}-${archive})
   set(TRAPEZOID_EMBEDS "")
-  include(${SOURCE}/build/${preset}/third-party.cmake OPTIONAL)
+  include(${unpacked}/build/${preset}/third-party.cmake OPTIONAL)
   set(embeds_${preset} ${TRAPEZOID_EMBEDS})
 endforeach()
 
@@ -48,6 +98,9 @@ foreach(file IN LISTS files)
   string(APPEND sums "${sha256_${file}}  ${file}\n")
 endforeach()
 file(WRITE ${OUTPUT}/SHA256SUMS "${sums}")
+# Unique to the document's content: everything it says follows from the
+# files these sums cover.
+string(SHA256 namespace "${sums}")
 
 # The bill of materials: each file of the release, and what each program
 # carries of other projects' code.
@@ -112,7 +165,7 @@ file(WRITE ${OUTPUT}/${name}.spdx.json "{
   \"dataLicense\": \"CC0-1.0\",
   \"SPDXID\": \"SPDXRef-DOCUMENT\",
   \"name\": \"${name}\",
-  \"documentNamespace\": \"https://spdx.org/spdxdocs/${name}-${sha256_${name}.tar.gz}\",
+  \"documentNamespace\": \"https://spdx.org/spdxdocs/${name}-${namespace}\",
   \"creationInfo\": {\"created\": \"${created}\", \"creators\": [\"Tool: trapezoid cmake/make_dist.cmake\"]},
   \"packages\": [
 ${packages}  ],
