@@ -94,12 +94,17 @@ format_of() {
 }
 
 # The first instruction a call of the bound reader runs. clang's UBSan puts
-# a signature at a function's start, with a jump over it (to +0x8).
+# a signature at a function's start, with a jump over it (to +0x8), whose
+# bytes the disassembly reads as instructions that may run past the jump's
+# target: that is disassembled on its own.
 first_instruction() {
-    grep -E '^ +[0-9a-f]+:' "$work/own" | awk '
-        NR == 1 && $2 == "jmp" && $4 ~ /\+0x8>$/ { target = $3 ":"; next }
-        NR == 1 { print $2; exit }
-        $1 == target { print $2; exit }'
+    set -- $(grep -m1 -E '^ +[0-9a-f]+:' "$work/own")
+    if [ "${2:-}" = jmp ] && [ "${4:-}" != "${4%+0x8>}" ]; then
+        "$objdump" -d --no-show-raw-insn --start-address="0x$3" --stop-address="$(printf '0x%x' $((0x$3 + 8)))" \
+            "$program" | grep -m1 -E '^ +[0-9a-f]+:' | awk '{ print $2 }'
+    else
+        echo "${2:-}"
+    fi
 }
 
 # Whether the program's kind can leave the column unread: what the table
