@@ -121,6 +121,22 @@ function(add_package id name version licence file purpose location)
   endif()
   set(packages "${packages}${entry}},\n" PARENT_SCOPE)
 endfunction()
+# What a program carries of other projects' code, linked in statically.
+set(licence_refs "")
+macro(add_embedded program)
+  foreach(embedded IN LISTS embeds_${program})
+    string(REPLACE "|" ";" embedded "${embedded}")
+    list(GET embedded 0 library)
+    list(GET embedded 1 version)
+    list(GET embedded 2 licence)
+    # An SPDX identifier holds letters, digits, dots and dashes only.
+    string(REGEX REPLACE "[^A-Za-z0-9.-]+" "-" library_id "${library}")
+    add_package(${program}-${library_id} ${library} ${version} "${licence}" "" LIBRARY NOASSERTION)
+    relate(${program} STATIC_LINK ${program}-${library_id})
+    string(REGEX MATCHALL "LicenseRef-[A-Za-z0-9.-]+" refs "${licence}")
+    list(APPEND licence_refs ${refs})
+  endforeach()
+endmacro()
 function(relate from type to)
   set(relationships "${relationships}    {\"spdxElementId\": \"SPDXRef-${from}\", \"relationshipType\": \"${type}\", \"relatedSpdxElement\": \"SPDXRef-${to}\"},\n" PARENT_SCOPE)
 endfunction()
@@ -133,20 +149,13 @@ foreach(preset archive IN ZIP_LISTS presets archives)
   add_package(${preset} trapezoid ${VERSION} MIT ${name}-${archive} APPLICATION NOASSERTION)
   relate(DOCUMENT DESCRIBES ${preset})
   relate(${preset} GENERATED_FROM source)
-  foreach(embedded IN LISTS embeds_${preset})
-    string(REPLACE "|" ";" embedded "${embedded}")
-    list(GET embedded 0 library)
-    list(GET embedded 1 version)
-    list(GET embedded 2 licence)
-    # An SPDX identifier holds letters, digits, dots and dashes only.
-    string(REGEX REPLACE "[^A-Za-z0-9.-]+" "-" library_id "${library}")
-    add_package(${preset}-${library_id} ${library} ${version} "${licence}" "" LIBRARY NOASSERTION)
-    relate(${preset} STATIC_LINK ${preset}-${library_id})
-  endforeach()
+  add_embedded(${preset})
 endforeach()
 add_package(web trapezoid ${VERSION} MIT ${name}-web.zip APPLICATION NOASSERTION)
 relate(DOCUMENT DESCRIBES web)
 relate(web GENERATED_FROM source)
+set(embeds_web ${embeds_wasm})
+add_embedded(web)
 file(READ ${SOURCE}/web/package-lock.json lock)
 set(modules @xterm/xterm @xterm/addon-fit @bjorn3/browser_wasi_shim)
 set(licences MIT MIT "MIT OR Apache-2.0")
@@ -158,6 +167,15 @@ foreach(module licence IN ZIP_LISTS modules licences)
     "pkg:npm/${escaped}@${version}")
   relate(web CONTAINS web${id})
 endforeach()
+# A licence SPDX has no identifier for is described where its text is.
+set(extracted "")
+list(REMOVE_DUPLICATES licence_refs)
+foreach(ref IN LISTS licence_refs)
+  string(REPLACE "LicenseRef-" "" library "${ref}")
+  string(APPEND extracted "    {\"licenseId\": \"${ref}\", \"name\": \"${library}'s notices\",
+     \"extractedText\": \"The notices in licenses/ of the archive that carries ${library}, as Debian's copyright file of the package it was linked from holds them.\"},\n")
+endforeach()
+string(REGEX REPLACE ",\n$" "\n" extracted "${extracted}")
 string(REGEX REPLACE ",\n$" "\n" packages "${packages}")
 string(REGEX REPLACE ",\n$" "\n" relationships "${relationships}")
 file(WRITE ${OUTPUT}/${name}.spdx.json "{
@@ -167,6 +185,8 @@ file(WRITE ${OUTPUT}/${name}.spdx.json "{
   \"name\": \"${name}\",
   \"documentNamespace\": \"https://spdx.org/spdxdocs/${name}-${namespace}\",
   \"creationInfo\": {\"created\": \"${created}\", \"creators\": [\"Tool: trapezoid cmake/make_dist.cmake\"]},
+  \"hasExtractedLicensingInfos\": [
+${extracted}  ],
   \"packages\": [
 ${packages}  ],
   \"relationships\": [

@@ -1,8 +1,12 @@
-# What a self-contained program carries of other projects' code: the C
-# library, or on Windows mingw-w64's runtime, and GCC's runtime library.
-# Its archive ships a notice naming each, with its version, its licence
-# and where its source is, read off the toolchain the program is built with.
-if(NOT TRAPEZOID_SELF_CONTAINED OR WASI)
+# What a self-contained program, or the page's module, carries of other
+# projects' code: the C library (glibc, mingw-w64's runtime, wasi-libc),
+# GCC's runtime libraries, and fast_float. Its archive ships THIRD-PARTY,
+# naming each with its version, its licence and where its source is, read
+# off the toolchain the program is built with; and in licenses/ the texts
+# those licences ask to travel with a binary: the Debian copyright file of
+# the package each was linked from, which holds its notices, and the texts
+# Debian keeps apart (LGPL-2.1 for glibc, GPL-3 for GCC's libraries).
+if(NOT (TRAPEZOID_SELF_CONTAINED OR WASI))
   return()
 endif()
 
@@ -14,12 +18,15 @@ function(trapezoid_macro_of header macro out)
   set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
-# Which Debian package holds a file of the toolchain, and from which
-# source package it was built: "" off Debian.
-function(trapezoid_debian_origin file out)
-  set(${out} "" PARENT_SCOPE)
+# Which Debian package holds a file of the toolchain: sets PREFIX_package,
+# PREFIX_version, PREFIX_source and PREFIX_source_version, and
+# PREFIX_copyright to its copyright file; all "" off Debian.
+function(trapezoid_debian_package file prefix)
+  foreach(part package version source source_version copyright)
+    set(${prefix}_${part} "" PARENT_SCOPE)
+  endforeach()
   find_program(TRAPEZOID_DPKG_QUERY dpkg-query)
-  if(NOT TRAPEZOID_DPKG_QUERY)
+  if(NOT TRAPEZOID_DPKG_QUERY OR NOT EXISTS "${file}")
     return()
   endif()
   file(REAL_PATH "${file}" file)
@@ -28,108 +35,162 @@ function(trapezoid_debian_origin file out)
   if(NOT package)
     return()
   endif()
-  execute_process(COMMAND ${TRAPEZOID_DPKG_QUERY} -W -f=\${source:Package}\ \${Version} ${package}
-    OUTPUT_VARIABLE source ERROR_QUIET)
-  string(REGEX REPLACE "^([^ ]+) (.*)$" "Debian's package ${package} \\2, built from its source package \\1"
-    origin "${source}")
-  set(${out} "${origin}" PARENT_SCOPE)
+  execute_process(COMMAND ${TRAPEZOID_DPKG_QUERY} -W
+                          "-f=\${Version} \${source:Package} \${source:Version}" ${package}
+    OUTPUT_VARIABLE found ERROR_QUIET)
+  string(REPLACE " " ";" found "${found}")
+  list(GET found 0 version)
+  list(GET found 1 source)
+  list(GET found 2 source_version)
+  set(${prefix}_package ${package} PARENT_SCOPE)
+  set(${prefix}_version ${version} PARENT_SCOPE)
+  set(${prefix}_source ${source} PARENT_SCOPE)
+  set(${prefix}_source_version ${source_version} PARENT_SCOPE)
+  if(EXISTS /usr/share/doc/${package}/copyright)
+    set(${prefix}_copyright /usr/share/doc/${package}/copyright PARENT_SCOPE)
+  endif()
 endfunction()
 
-# mingw keeps the stack protector's runtime in libssp.
-set(gcc_parts libgcc)
-if(WIN32)
-  set(gcc_parts "libgcc and libssp")
-endif()
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
-  OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
-trapezoid_debian_origin("${libgcc}" gcc_origin)
+set(notice "")
+set(licence_files "") # source|name in licenses/ pairs
+set(embeds "")        # name|version|licence for the bill of materials
 
-set(notice "trapezoid ${PROJECT_VERSION} is released under the MIT licence: see LICENSE.
+# Adds a library's entry. TITLE and VERSION name it; LICENCE says its
+# licence in words, SPDX as an expression; UPSTREAM is where its authors
+# publish it; FILE is a file of the toolchain it comes from, and TEXTS the
+# licence texts Debian keeps apart that it needs.
+function(trapezoid_embeds key)
+  cmake_parse_arguments(PARSE_ARGV 1 it "" "TITLE;VERSION;LICENCE;SPDX;UPSTREAM;FILE" "TEXTS")
+  trapezoid_debian_package("${it_FILE}" debian)
+  set(entry "\n${it_TITLE} ${it_VERSION}\n  Licence: ${it_LICENCE}")
+  foreach(text IN LISTS it_TEXTS)
+    if(EXISTS /usr/share/common-licenses/${text})
+      string(APPEND entry "\n  Text: licenses/${text}")
+      list(APPEND licence_files "/usr/share/common-licenses/${text}|${text}")
+    endif()
+  endforeach()
+  if(debian_package)
+    string(REPLACE "+" "%2B" escaped "${debian_source_version}")
+    string(APPEND entry "
+  From: Debian's package ${debian_package} ${debian_version}
+  Source: Debian's source package ${debian_source} ${debian_source_version}, which
+    \"apt-get source ${debian_source}=${debian_source_version}\" fetches, and which is kept at
+    https://snapshot.debian.org/package/${debian_source}/${escaped}/;
+    upstream, ${it_UPSTREAM}")
+  else()
+    string(APPEND entry "\n  Source: ${it_UPSTREAM}")
+  endif()
+  if(debian_copyright)
+    # One package's copyright file serves all it provides (libgcc, libssp).
+    set(copyright_name ${key}.copyright)
+    string(LENGTH "${debian_copyright}|" prefix_length)
+    foreach(pair IN LISTS licence_files)
+      string(FIND "${pair}" "${debian_copyright}|" at)
+      if(at EQUAL 0)
+        string(SUBSTRING "${pair}" ${prefix_length} -1 copyright_name)
+      endif()
+    endforeach()
+    string(APPEND entry "\n  Notices: licenses/${copyright_name}")
+    list(APPEND licence_files "${debian_copyright}|${copyright_name}")
+  endif()
+  set(notice "${notice}${entry}\n" PARENT_SCOPE)
+  set(licence_files ${licence_files} PARENT_SCOPE)
+  set(embeds ${embeds} "${key}|${it_VERSION}|${it_SPDX}" PARENT_SCOPE)
+endfunction()
 
-This program is linked statically, so it carries code of the projects
-below, each under its own licence. The program's whole source is the
-release's source tarball, trapezoid-${PROJECT_VERSION}.tar.gz, so it can be
-linked again against any other build of these libraries.
-")
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.a
+  OUTPUT_VARIABLE libc OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(WIN32)
   trapezoid_macro_of(_mingw.h __MINGW64_VERSION_MAJOR major)
   trapezoid_macro_of(_mingw.h __MINGW64_VERSION_MINOR minor)
   trapezoid_macro_of(_mingw.h __MINGW64_VERSION_BUGFIX bugfix)
   find_file(TRAPEZOID_MINGW_HEADER _mingw.h PATHS ${CMAKE_FIND_ROOT_PATH} /usr/share/mingw-w64
     PATH_SUFFIXES include NO_DEFAULT_PATH)
-  trapezoid_debian_origin("${TRAPEZOID_MINGW_HEADER}" runtime_origin)
-  string(APPEND notice "
-mingw-w64's runtime ${major}.${minor}.${bugfix}
-  Licence: the Zope Public License 2.1, with parts in the public domain
-    (ZPL-2.1), as its COPYING.MinGW-w64-runtime says
-  Source: https://www.mingw-w64.org/")
+  # Its string conversions and formatting (gdtoa, mingw_pformat) are
+  # under David Gay's and Lucent's notices, which its copyright file holds.
+  trapezoid_embeds(mingw-w64-runtime TITLE "mingw-w64's runtime" VERSION ${major}.${minor}.${bugfix}
+    LICENCE "the Zope Public License 2.1, with parts in the public domain and gdtoa
+    under Lucent's and David Gay's notices (ZPL-2.1 AND LicenseRef-gdtoa)"
+    SPDX "ZPL-2.1 AND LicenseRef-gdtoa" UPSTREAM "https://www.mingw-w64.org/"
+    FILE "${TRAPEZOID_MINGW_HEADER}")
+elseif(WASI)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} --target=${CMAKE_CXX_COMPILER_TARGET} -print-file-name=libc.a
+    OUTPUT_VARIABLE libc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  trapezoid_debian_package("${libc}" wasi_libc)
+  trapezoid_embeds(wasi-libc TITLE "wasi-libc, with musl and cloudlibc" VERSION "${wasi_libc_version}"
+    LICENCE "the MIT licence (musl), the BSD 2-clause licence (cloudlibc), and others
+    its copyright file names (MIT AND BSD-2-Clause AND LicenseRef-wasi-libc)"
+    SPDX "MIT AND BSD-2-Clause AND LicenseRef-wasi-libc"
+    UPSTREAM "https://github.com/WebAssembly/wasi-libc" FILE "${libc}")
 else()
   trapezoid_macro_of(features.h __GLIBC__ major)
   trapezoid_macro_of(features.h __GLIBC_MINOR__ minor)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.a
-    OUTPUT_VARIABLE libc OUTPUT_STRIP_TRAILING_WHITESPACE)
-  trapezoid_debian_origin("${libc}" runtime_origin)
-  string(APPEND notice "
-The GNU C Library (glibc) ${major}.${minor}
-  Licence: the GNU Lesser General Public License, version 2.1 or later
-    (LGPL-2.1-or-later)
-  Source: https://ftp.gnu.org/gnu/glibc/glibc-${major}.${minor}.tar.xz")
+  trapezoid_embeds(glibc TITLE "The GNU C Library (glibc)" VERSION ${major}.${minor}
+    LICENCE "the GNU Lesser General Public License, version 2.1 or later
+    (LGPL-2.1-or-later)" SPDX LGPL-2.1-or-later TEXTS LGPL-2.1
+    UPSTREAM "https://ftp.gnu.org/gnu/glibc/glibc-${major}.${minor}.tar.xz" FILE "${libc}")
 endif()
-if(runtime_origin)
-  string(APPEND notice ";\n    as built here, ${runtime_origin}")
-endif()
-string(APPEND notice "
 
-GCC's runtime libraries (${gcc_parts}) ${CMAKE_CXX_COMPILER_VERSION}
-  Licence: the GNU General Public License, version 3 or later, with the GCC
-    Runtime Library Exception 3.1 (GPL-3.0-or-later WITH GCC-exception-3.1)
-  Source: https://gcc.gnu.org/")
-if(gcc_origin)
-  string(APPEND notice ";\n    as built here, ${gcc_origin}")
+# GCC's own version. Debian's mingw compiler calls itself 12-win32, in its
+# macros too (12.0.0), so the version of the package its libgcc came from
+# says which GCC it is where there is one; the macros say it elsewhere.
+# mingw keeps the stack protector's runtime in libssp, beside libgcc.
+if(NOT WASI)
+  trapezoid_macro_of(stddef.h __GNUC__ gcc_major)
+  trapezoid_macro_of(stddef.h __GNUC_MINOR__ gcc_minor)
+  trapezoid_macro_of(stddef.h __GNUC_PATCHLEVEL__ gcc_patch)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
+    OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(gcc_version ${gcc_major}.${gcc_minor}.${gcc_patch})
+  trapezoid_debian_package("${libgcc}" gcc_debian)
+  if(gcc_debian_version MATCHES "^([0-9]+\\.[0-9]+\\.[0-9]+)")
+    set(gcc_version ${CMAKE_MATCH_1})
+  endif()
+  set(gcc_libraries libgcc)
+  if(WIN32)
+    set(gcc_libraries libgcc libssp)
+  endif()
+  foreach(library IN LISTS gcc_libraries)
+    trapezoid_embeds(${library} TITLE "GCC's runtime library ${library}"
+      VERSION ${gcc_version}
+      LICENCE "the GNU General Public License, version 3 or later, with the GCC
+    Runtime Library Exception 3.1 (GPL-3.0-or-later WITH GCC-exception-3.1)"
+      SPDX "GPL-3.0-or-later WITH GCC-exception-3.1" TEXTS GPL-3 UPSTREAM "https://gcc.gnu.org/"
+      FILE "${libgcc}")
+  endforeach()
 endif()
+
 # Compiled into the bound reader from its headers.
-string(APPEND notice "
+trapezoid_embeds(fast_float TITLE fast_float VERSION "${TRAPEZOID_FAST_FLOAT_VERSION}"
+  LICENCE "the MIT licence, or Apache-2.0, or BSL-1.0, at the recipient's choice
+    (MIT OR Apache-2.0 OR BSL-1.0)" SPDX "MIT OR Apache-2.0 OR BSL-1.0"
+  UPSTREAM "https://github.com/fastfloat/fast_float"
+  FILE "${TRAPEZOID_FAST_FLOAT_INCLUDE}/fast_float/fast_float.h")
 
-fast_float ${TRAPEZOID_FAST_FLOAT_VERSION}
-  Licence: the MIT licence, or Apache-2.0, or BSL-1.0, at the recipient's
-    choice (MIT OR Apache-2.0 OR BSL-1.0); under the MIT licence:
-
-    Copyright (c) 2021 The fast_float authors
-
-    Permission is hereby granted, free of charge, to any person obtaining a
-    copy of this software and associated documentation files (the
-    \"Software\"), to deal in the Software without restriction, including
-    without limitation the rights to use, copy, modify, merge, publish,
-    distribute, sublicense, and/or sell copies of the Software, and to
-    permit persons to whom the Software is furnished to do so, subject to
-    the following conditions:
-
-    The above copyright notice and this permission notice shall be included
-    in all copies or substantial portions of the Software.
-
-    THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS
-    OR IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF
-    MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT.
-    IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY
-    CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT,
-    TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE
-    SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.
-  Source: https://github.com/fastfloat/fast_float")
-trapezoid_debian_origin("${TRAPEZOID_FAST_FLOAT_INCLUDE}/fast_float/fast_float.h" fast_float_origin)
-if(fast_float_origin)
-  string(APPEND notice ";\n    as built here, ${fast_float_origin}")
-endif()
-string(APPEND notice "\n")
-
-set(TRAPEZOID_THIRD_PARTY ${PROJECT_BINARY_DIR}/THIRD-PARTY)
-file(WRITE ${TRAPEZOID_THIRD_PARTY} "${notice}")
-# The same, for the release's bill of materials: name|version|licence.
-if(WIN32)
-  set(runtime "mingw-w64-runtime|${major}.${minor}.${bugfix}|ZPL-2.1")
+if(WASI)
+  set(what "The page's WebAssembly module is linked statically, so it carries")
+  set(component page)
 else()
-  set(runtime "glibc|${major}.${minor}|LGPL-2.1-or-later")
+  set(what "This program is linked statically, so it carries")
+  set(component archive)
 endif()
-file(WRITE ${PROJECT_BINARY_DIR}/third-party.cmake
-  "set(TRAPEZOID_EMBEDS \"${runtime}\" \"libgcc|${CMAKE_CXX_COMPILER_VERSION}|GPL-3.0-or-later WITH GCC-exception-3.1\"
-    \"fast_float|${TRAPEZOID_FAST_FLOAT_VERSION}|MIT OR Apache-2.0 OR BSL-1.0\")\n")
-install(FILES ${TRAPEZOID_THIRD_PARTY} DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
+file(WRITE ${PROJECT_BINARY_DIR}/THIRD-PARTY
+"trapezoid ${PROJECT_VERSION} is released under the MIT licence: see LICENSE.
+
+${what} code of the projects
+below, each under its own licence. The program's whole source is the
+release's source tarball, trapezoid-${PROJECT_VERSION}.tar.gz, so it can be
+linked again against any other build of these libraries.
+${notice}")
+install(FILES ${PROJECT_BINARY_DIR}/THIRD-PARTY DESTINATION . COMPONENT ${component} EXCLUDE_FROM_ALL)
+list(REMOVE_DUPLICATES licence_files)
+foreach(pair IN LISTS licence_files)
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 name)
+  install(FILES ${from} DESTINATION licenses RENAME ${name} COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()
+
+# The same, for the release's bill of materials: name|version|licence.
+list(JOIN embeds "\" \"" quoted)
+file(WRITE ${PROJECT_BINARY_DIR}/third-party.cmake "set(TRAPEZOID_EMBEDS \"${quoted}\")\n")

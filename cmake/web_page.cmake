@@ -45,6 +45,7 @@ add_custom_command(OUTPUT ${web_folder}/index.html
 add_custom_target(web ALL DEPENDS ${web_folder}/index.html)
 # The page's archive is the folder, whole; see packaging.cmake.
 install(DIRECTORY ${web_folder}/ DESTINATION . COMPONENT page EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/NEWS.md DESTINATION . COMPONENT page EXCLUDE_FROM_ALL)
 
 # The page in each browser, headless; one that is not installed is
 # reported skipped. The keyboard the worker reads from is tested under node,
