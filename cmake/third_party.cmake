@@ -70,12 +70,11 @@ function(trapezoid_embeds key)
     endif()
   endforeach()
   if(debian_package)
-    string(REPLACE "+" "%2B" escaped "${debian_source_version}")
     string(APPEND entry "
   From: Debian's package ${debian_package} ${debian_version}
   Source: Debian's source package ${debian_source} ${debian_source_version}, which
-    \"apt-get source ${debian_source}=${debian_source_version}\" fetches, and which is kept at
-    https://snapshot.debian.org/package/${debian_source}/${escaped}/;
+    \"apt-get source ${debian_source}=${debian_source_version}\" fetches, and which
+    Debian's snapshot archive keeps once newer versions replace it;
     upstream, ${it_UPSTREAM}")
   else()
     string(APPEND entry "\n  Source: ${it_UPSTREAM}")
