@@ -13,9 +13,16 @@ set(npm_folder ${PROJECT_BINARY_DIR}/npm)
 set(npm_installed ${npm_folder}/npm-ci.stamp)
 file(MAKE_DIRECTORY ${npm_folder})
 
+# No package's install scripts run: none of the page's needs one. The
+# tests' packages (a browser driver, an accessibility checker) come only
+# with the tests.
+set(npm_omit "")
+if(NOT BUILD_TESTING)
+  set(npm_omit --omit=dev)
+endif()
 add_custom_command(OUTPUT ${npm_installed}
   COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/package.json ${web_source}/package-lock.json ${npm_folder}
-  COMMAND ${TRAPEZOID_NPM} ci --no-audit --no-fund --loglevel=error
+  COMMAND ${TRAPEZOID_NPM} ci --ignore-scripts ${npm_omit} --no-audit --no-fund --loglevel=error
   COMMAND ${CMAKE_COMMAND} -E touch ${npm_installed}
   WORKING_DIRECTORY ${npm_folder}
   DEPENDS ${web_source}/package.json ${web_source}/package-lock.json

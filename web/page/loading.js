@@ -4,11 +4,14 @@
 // script, so that it runs where modules do not.
 'use strict';
 (function () {
+    // What cannot work is not shown: the terminal, its keys and how to use
+    // them; the message and the links to the documents stay.
     function show(text) {
         const say = () => {
             const status = document.getElementById('status');
             status.textContent = text;
             status.classList.add('failed');
+            document.body.classList.add('cannot-run');
         };
         if (document.readyState === 'loading')
             document.addEventListener('DOMContentLoaded', say);

@@ -209,6 +209,18 @@ function start() {
         });
     }
 
+    // The button means what its name says at any point of the line: what
+    // was typed goes, and then the end of the input, as Ctrl-D twice does.
+    function endAllInput() {
+        later(() => {
+            const text = typed();
+            line = [];
+            if (text.length)
+                send(text);
+            send(null);
+        });
+    }
+
     function stop() {
         terminal.write('^C');
         record('^C\n');
@@ -223,7 +235,7 @@ function start() {
     });
     document.getElementById('end').addEventListener('click', () => {
         if (running)
-            endInput();
+            endAllInput();
         terminal.focus();
     });
 

@@ -429,6 +429,10 @@ describe(`the page in ${options.browser}`, () => {
         const page = await browser.newPage();
         await page.goto(pathToFileURL(join(resolve(options.site), 'index.html')).href);
         assert.match(await waitForStatus(page, 'This page'), /must be served.*python3 -m http\.server/);
+        // Only the message and the documents' links: no dead terminal or keys.
+        const shown = await page.$$eval('#terminal, #keys, #how, #about',
+            (elements) => elements.map((element) => `${element.id} ${element.getClientRects().length > 0}`));
+        assert.deepEqual(shown, ['how false', 'terminal false', 'keys false', 'about true']);
         await page.close();
     });
 
@@ -578,6 +582,17 @@ describe(`the page in ${options.browser}`, () => {
         await typeLine(page, '0 4');
         assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
         assert.deepEqual(await screen(page), [bounds_prompt + '0 100 4', count_prompt + report[0], report[1]]);
+        await page.close();
+    });
+
+    test('ends the input with End input at any point of the line, what was typed sent first', async () => {
+        const page = await visit();
+        await page.keyboard.type('0 100');
+        await page.click('#end');
+        assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
+        const rows = (await screen(page)).join('');
+        assert.ok(rows.startsWith(bounds_prompt + '0 100' + count_prompt), rows);
+        assert.ok(rows.endsWith('trapezoid: expected the number of subintervals, but the input ended'), rows);
         await page.close();
     });
 
