@@ -38,6 +38,24 @@ async function compileProgram() {
     return WebAssembly.compile(await response.arrayBuffer());
 }
 
+// A new version of the site takes over from the one this page was loaded
+// from: the page loads it at once if nothing was typed yet, and says so
+// otherwise, so that its scripts never mix with the new ones'.
+let typedAnything = false;
+function watchForUpdates() {
+    if (!navigator.serviceWorker?.controller)
+        return;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (!typedAnything) {
+            location.reload();
+            return;
+        }
+        const note = document.getElementById('updated');
+        note.textContent = 'This page was updated: reload it to run the new version.';
+        note.hidden = false;
+    });
+}
+
 function start() {
     // Opened as a file, the page says so from loading.js.
     if (location.protocol === 'file:')
@@ -45,7 +63,11 @@ function start() {
     window.trapezoidStarted = true;
     // Offline on the next visit; a browser without service workers, or one
     // that refuses this one, loads the page from the server each time.
-    navigator.serviceWorker?.register('sw.js').catch(() => {});
+    // The worker's own script skips the HTTP cache, and is checked for a
+    // new version on every visit.
+    navigator.serviceWorker?.register('sw.js', { updateViaCache: 'none' })
+        .then((registration) => registration.update()).catch(() => {});
+    watchForUpdates();
     const missing = missingFeatures();
     if (missing.length) {
         screen.remove();
@@ -186,6 +208,7 @@ function start() {
     }
 
     function send(input) {
+        typedAnything = true;
         worker?.postMessage({ input: input === null ? null : encoder.encode(input) });
     }
 

@@ -2,10 +2,20 @@
 // the page can be installed. The build fills in the files and a cache name
 // made from their contents, so a new build replaces the old cache whole.
 const cacheName = 'trapezoid-CONTENTS';
-const files = ['./'].concat(FILES);
+// Only what this browser runs: of the two modules the one it loads, and not
+// the documents, which are fetched when they are opened.
+const suspending = typeof WebAssembly === 'object' &&
+    typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+const unused = suspending ? 'trapezoid-asyncify.wasm' : 'trapezoid.wasm';
+const files = ['./'].concat(FILES).filter((name) =>
+    name !== unused && !/(^|\/)(README\.md|LICENSE[^/]*|[^/]*\.LICENSE)$/.test(name));
 
+// Each file is revalidated with the server rather than taken from the HTTP
+// cache, whose heuristics keep a month-old file for days: unchanged, the
+// answer is a short 304, so the page's own loads are not fetched twice.
 self.addEventListener('install', (event) => {
-    event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files))
+    event.waitUntil(caches.open(cacheName)
+        .then((cache) => cache.addAll(files.map((name) => new Request(name, { cache: 'no-cache' }))))
         .then(() => self.skipWaiting()));
 });
 

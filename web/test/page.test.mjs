@@ -9,7 +9,7 @@ import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
@@ -84,7 +84,10 @@ const nginxTypes = {
     '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
 };
 
+// Files are dated, as nginx dates them, a month ago unless `extra` serves
+// them, which is dated now: a month-old deployment, and what replaces it.
 async function serveLikeNginx(folder, { failing = {}, late = {}, extra = {} } = {}) {
+    const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000).toUTCString();
     const answered = [];
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://here').pathname));
@@ -100,7 +103,8 @@ async function serveLikeNginx(folder, { failing = {}, late = {}, extra = {} } = 
                 status = 404;
             }
         }
-        response.writeHead(status, { 'Content-Type': nginxTypes[extname(file)] ?? 'application/octet-stream' });
+        response.writeHead(status, { 'Content-Type': nginxTypes[extname(file)] ?? 'application/octet-stream',
+                                     'Last-Modified': extra[path] ? new Date().toUTCString() : monthAgo });
         response.end(body);
         answered.push([path, status]);
     });
@@ -649,7 +653,7 @@ describe(`the page in ${options.browser}`, () => {
         // last build's whenever a file differs.
         const folder = resolve(options.site);
         const worker = await readFile(join(folder, 'sw.js'), 'utf8');
-        const kept = JSON.parse(worker.match(/const files = \['\.\/'\]\.concat\((\[.*\])\);/)[1]);
+        const kept = JSON.parse(worker.match(/const files = \['\.\/'\]\.concat\((\[.*?\])\)/)[1]);
         const digest = createHash('sha256');
         for (const name of kept)
             digest.update(name).update(await readFile(join(folder, name)));
@@ -661,6 +665,12 @@ describe(`the page in ${options.browser}`, () => {
         try {
             const page = await visit(own.origin);
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
+            // It kept only what this browser runs: not the other module,
+            // nor the documents, which are fetched when opened.
+            const unused = await page.evaluate(() => (typeof WebAssembly.Suspending === 'function'
+                && typeof WebAssembly.promising === 'function' ? '/trapezoid-asyncify.wasm' : '/trapezoid.wasm'));
+            const fetched = own.answered.map(([path]) => path);
+            assert.deepEqual(fetched.filter((path) => path === unused || /README|LICENSE/.test(path)), []);
             own.stop();
             await page.reload();
             await waitForScreen(page, (rows) => rows[0] === bounds_prompt, 'the first prompt, offline');
@@ -670,6 +680,39 @@ describe(`the page in ${options.browser}`, () => {
             await page.close();
         } finally {
             own.stop();
+        }
+    });
+
+    test('takes the new version of the site on the next visit, even with its files in the HTTP cache', async () => {
+        // The site as a month-old deployment serves it, no Cache-Control
+        // header, and then the same site rebuilt: another index.html, and a
+        // service worker whose cache name changed with it.
+        const folder = resolve(options.site);
+        const newer = await mkdtemp(join(tmpdir(), 'newer-'));
+        try {
+            const index = await readFile(join(folder, 'index.html'), 'utf8');
+            await writeFile(join(newer, 'index.html'), index.replace('<h1>trapezoid</h1>', '<h1>trapezoid, newer</h1>'));
+            const worker = await readFile(join(folder, 'sw.js'), 'utf8');
+            await writeFile(join(newer, 'sw.js'), worker.replace(/trapezoid-[0-9a-f]{16}/, 'trapezoid-0123456789abcdef'));
+            const served = {};
+            const own = await serveLikeNginx(folder, { extra: served });
+            try {
+                const page = await visit(own.origin);
+                await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
+                served['/'] = join(newer, 'index.html');
+                served['/index.html'] = join(newer, 'index.html');
+                served['/sw.js'] = join(newer, 'sw.js');
+                // This visit finds the new worker, which takes over and
+                // loads the new page at once, nothing having been typed.
+                await page.reload();
+                await page.waitForFunction(() => document.querySelector('h1')?.textContent === 'trapezoid, newer',
+                                           { timeout: 60_000 });
+                await page.close();
+            } finally {
+                own.stop();
+            }
+        } finally {
+            await rm(newer, { recursive: true, force: true });
         }
     });
 
