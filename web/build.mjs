@@ -99,6 +99,30 @@ for (const name of ['LICENSE-MIT', 'LICENSE-APACHE'])
 for (const [from, to] of copies)
     await cp(from, join(folder, to));
 
+// The README and the licence as pages, which every server types as HTML and
+// every browser shows, in UTF-8, where a .md file or one with no extension
+// may be downloaded or read in another character set.
+const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+for (const [from, to, title] of [['README.md', 'README.html', 'trapezoid: README'],
+                                 ['LICENSE', 'LICENSE.html', 'trapezoid: licence']]) {
+    const text = await readFile(join(here, '..', from), 'utf8');
+    await writeFile(join(folder, to), `<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; img-src 'self'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'">
+<title>${title}</title>
+<link rel="icon" href="icon.svg" type="image/svg+xml">
+<style>body { margin: 0 auto; max-width: 52rem; padding: 1rem; } pre { white-space: pre-wrap; font: 15px/1.45 monospace; }</style>
+</head>
+<body>
+<pre>${escaped(text)}</pre>
+</body>
+</html>
+`);
+}
+
 // The service worker keeps every file of the page, under a name made from
 // their contents.
 const served = (await readdir(folder, { recursive: true, withFileTypes: true }))

@@ -8,7 +8,7 @@ const suspending = typeof WebAssembly === 'object' &&
     typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
 const unused = suspending ? 'trapezoid-asyncify.wasm' : 'trapezoid.wasm';
 const files = ['./'].concat(FILES).filter((name) =>
-    name !== unused && !/(^|\/)(README\.md|LICENSE[^/]*|[^/]*\.LICENSE)$/.test(name));
+    name !== unused && !/(^|\/)(README[^/]*|LICENSE[^/]*|[^/]*\.LICENSE)$/.test(name));
 
 // Each file is revalidated with the server rather than taken from the HTTP
 // cache, whose heuristics keep a month-old file for days: unchanged, the

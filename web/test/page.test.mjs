@@ -490,6 +490,20 @@ describe(`the page in ${options.browser}`, () => {
         await page.close();
     });
 
+    test('opens its README and its licence as pages, in UTF-8, from any static server', async () => {
+        const page = await visit();
+        const links = await page.$$eval('#about a', (anchors) => anchors.map((a) => a.href));
+        const wanted = ['y = 0.133213 · e^(0.001269 · x)', 'Copyright (c) 2026 The trapezoid authors'];
+        for (const [link, text] of links.map((link, i) => [link, wanted[i]])) {
+            const response = await page.goto(link);
+            assert.match(response.headers()['content-type'] ?? '', /^text\/html/, link);
+            const shown = await page.evaluate(() => document.body.innerText);
+            assert.ok(shown.includes(text), `${link} does not show ${text}`);
+        }
+        assert.equal(links.length, 2);
+        await page.close();
+    });
+
     test('lets Tab leave the terminal', async () => {
         const page = await visit();
         await page.keyboard.press('Tab');
