@@ -139,18 +139,26 @@ function start() {
         show('Running.');
         worker = new Worker('worker.js', { type: 'module' });
         const own = worker;
+        // What the program writes joins the echo's chain, in the order it
+        // comes, so that typeahead and output show as they would at a
+        // console, whatever the machine's speed.
         own.onmessage = ({ data }) => {
-            if (own !== worker)
-                return;
+            if (own === worker)
+                later(() => take(data));
+        };
+        const take = async (data) => {
             if ('stream' in data)
                 record(decoder.decode(data.bytes, { stream: true }));
             if (data.stream === 1) {
-                terminal.write(data.bytes);
+                await drawn(data.bytes);
             } else if (data.stream === 2) {
                 // Standard error in red, as its own stream.
-                terminal.write('\x1b[91m');
-                terminal.write(data.bytes);
-                terminal.write('\x1b[0m');
+                await drawn('\x1b[91m');
+                await drawn(data.bytes);
+                await drawn('\x1b[0m');
+            } else if (own !== worker) {
+                // Stopped while this waited its turn: the run's output
+                // still shows, but the run is over.
             } else if ('waiting' in data) {
                 show(data.waiting ? 'Waiting for input.' : 'Running.');
             } else if ('exit' in data) {
@@ -245,7 +253,7 @@ function start() {
     }
 
     function stop() {
-        terminal.write('^C');
+        later(() => drawn('^C'));
         record('^C\n');
         finish('Stopped.', true);
     }
