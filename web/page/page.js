@@ -81,9 +81,9 @@ function start() {
     // a narrow screen the font is smaller, so that the report's last line
     // stays whole; the columns are as many as the box holds.
     const rows = 14;
+    const fontSize = () => (window.innerWidth <= 600 ? 13 : 15);
     const terminal = new Terminal({
-        convertEol: true, cols: 80, rows, cursorBlink: true,
-        fontSize: window.matchMedia('(max-width: 600px)').matches ? 13 : 15,
+        convertEol: true, cols: 80, rows, cursorBlink: true, fontSize: fontSize(),
         theme: { background: '#1d1f21', brightRed: '#ff6b6b' },
     });
     const fit = new FitAddon();
@@ -104,13 +104,6 @@ function start() {
         return !(key === 'c' && (event.shiftKey || event.metaKey || terminal.hasSelection()));
     });
     terminal.open(screen);
-    const refit = () => {
-        const size = fit.proposeDimensions();
-        if (size && size.cols > 0)
-            terminal.resize(Math.min(size.cols, 100), rows);
-    };
-    refit();
-    window.addEventListener('resize', refit);
     terminal.focus();
     const encoder = new TextEncoder();
     // What the terminal shows, as text in a log that assistive technology
@@ -123,6 +116,14 @@ function start() {
     const program = compileProgram();
 
     let worker = null;
+    // Everything the terminal shows but the line being typed, as it was
+    // written, so that a new size can show it all again, wrapped anew.
+    let shownSoFar = '';
+    const commit = (text) => {
+        shownSoFar += text;
+        return drawn(text);
+    };
+    const streamDecoders = { 1: new TextDecoder(), 2: new TextDecoder() };
     let running = false;
     let line = [];
 
@@ -150,12 +151,10 @@ function start() {
             if ('stream' in data)
                 record(decoder.decode(data.bytes, { stream: true }));
             if (data.stream === 1) {
-                await drawn(data.bytes);
+                await commit(streamDecoders[1].decode(data.bytes, { stream: true }));
             } else if (data.stream === 2) {
                 // Standard error in red, as its own stream.
-                await drawn('\x1b[91m');
-                await drawn(data.bytes);
-                await drawn('\x1b[0m');
+                await commit(`\x1b[91m${streamDecoders[2].decode(data.bytes, { stream: true })}\x1b[0m`);
             } else if (own !== worker) {
                 // Stopped while this waited its turn: the run's output
                 // still shows, but the run is over.
@@ -224,7 +223,8 @@ function start() {
         later(async () => {
             const text = typed();
             line = [];
-            await drawn('\r\n');
+            shownSoFar += text;
+            await commit('\r\n');
             record(text + '\n');
             send(text + '\n');
         });
@@ -236,6 +236,7 @@ function start() {
         later(() => {
             const text = typed();
             line = [];
+            shownSoFar += text;
             send(text.length ? text : null);
         });
     }
@@ -246,6 +247,7 @@ function start() {
         later(() => {
             const text = typed();
             line = [];
+            shownSoFar += text;
             if (text.length)
                 send(text);
             send(null);
@@ -253,7 +255,7 @@ function start() {
     }
 
     function stop() {
-        later(() => drawn('^C'));
+        later(() => commit('^C'));
         record('^C\n');
         finish('Stopped.', true);
     }
@@ -282,7 +284,7 @@ function start() {
             afterReturn = key === '\r';
             if (!running) {
                 if (isEnter) {
-                    terminal.write('\r\n');
+                    later(() => commit('\r\n'));
                     run();
                 }
             } else if (isEnter) {
@@ -304,6 +306,32 @@ function start() {
             }
         }
     });
+
+    // On every change of size (a window narrowed, a phone turned) the font
+    // and the columns follow the box, and everything shown is written again
+    // at the new width, the line being typed included, so that nothing
+    // wrapped at the old width stays cut.
+    let fitted = { cols: 0, fontSize: 0 };
+    const refit = () => later(async () => {
+        terminal.options.fontSize = fontSize();
+        const size = fit.proposeDimensions();
+        if (!size || !(size.cols > 0))
+            return;
+        const cols = Math.min(size.cols, 100);
+        if (cols === fitted.cols && terminal.options.fontSize === fitted.fontSize)
+            return;
+        fitted = { cols, fontSize: terminal.options.fontSize };
+        terminal.resize(cols, rows);
+        terminal.reset();
+        await drawn(shownSoFar);
+        const pending = line.map((character) => character.text);
+        line = [];
+        for (const text of pending)
+            await echo(text);
+    });
+    refit();
+    window.addEventListener('resize', refit);
+    new ResizeObserver(refit).observe(screen);
 
     run();
 }

@@ -544,6 +544,28 @@ describe(`the page in ${options.browser}`, () => {
         await page.close();
     });
 
+    test('refits and re-wraps the report when the window narrows, turns and widens again', async () => {
+        const page = await visit(server.origin, (page) => page.setViewport({ width: 1024, height: 768 }));
+        await typeLine(page, '0 100 4');
+        await waitForExit(page);
+        // Rows are read trimmed, so a blank where a line wrapped is gone.
+        const bare = (text) => text.replace(/ /g, '');
+        const whole = (rows) => report.every((line) => bare(rows.join('')).includes(bare(line)));
+        for (const size of [{ width: 390, height: 844 }, { width: 320, height: 640 },
+                            { width: 844, height: 390 }, { width: 1024, height: 768 }]) {
+            await page.setViewport(size);
+            // The columns follow the box, and nothing of the report is lost.
+            await page.waitForFunction((width) => {
+                const box = document.querySelector('#terminal .xterm-screen');
+                return box && box.getBoundingClientRect().right <= width;
+            }, { timeout: 20_000 }, size.width);
+            await waitForScreen(page, whole, `the whole report at ${size.width} px`);
+        }
+        // Wide again, the report's last line is one row again.
+        await waitForScreen(page, (rows) => rows.includes(report[1]), 'the report unwrapped');
+        await page.close();
+    });
+
     test('pastes on Ctrl+V, and copies a selection on Ctrl+C without stopping the run', async () => {
         const page = await visit();
         // Only Chromium lets a test write and read the clipboard.
