@@ -182,36 +182,33 @@ function start() {
         }
     }
 
-    // The line is edited as it is shown. Each key's echo waits for the
-    // terminal to have drawn everything before it, so that each character
-    // is known by the cell it starts at, in the buffer's rows: erasing one
-    // then clears the cells it took, one or two, on whichever row they are.
+    // The line is edited as it is shown. Each key's echo, and each piece of
+    // the program's output, waits for the terminal to have drawn everything
+    // before it, so that all of it shows in the order it came.
     let echoing = Promise.resolve();
     const later = (action) => { echoing = echoing.then(action); };
     const drawn = (data) => new Promise((resolve) => terminal.write(data, resolve));
-    const cursor = () => {
-        const buffer = terminal.buffer.active;
-        return { x: buffer.cursorX, y: buffer.baseY + buffer.cursorY };
-    };
     const typed = () => line.map((character) => character.text).join('');
 
     async function echo(text) {
-        const at = cursor();
         await drawn(text);
-        line.push({ text, ...at });
+        line.push({ text });
     }
 
-    // Erases the line from its index-th character on, and leaves the cursor
-    // where that character began.
+    // Shows everything again, in one write: what was written, then the line
+    // being typed. Erasing so leaves nothing behind, whatever the wraps and
+    // the widths of the characters were, and a new width wraps it all anew.
+    async function redraw() {
+        terminal.reset();
+        await drawn(shownSoFar + typed());
+    }
+
+    // Erases the line from its index-th character on.
     async function eraseFrom(index) {
         if (index < 0 || index >= line.length)
             return;
-        const start = line[index];
-        const end = cursor();
-        const cells = (end.y - start.y) * terminal.cols + (end.x - start.x);
-        const there = `\x1b[${start.y - terminal.buffer.active.baseY + 1};${start.x + 1}H`;
         line = line.slice(0, index);
-        await drawn(there + ' '.repeat(cells) + there);
+        await redraw();
     }
 
     function send(input) {
@@ -322,12 +319,7 @@ function start() {
             return;
         fitted = { cols, fontSize: terminal.options.fontSize };
         terminal.resize(cols, rows);
-        terminal.reset();
-        await drawn(shownSoFar);
-        const pending = line.map((character) => character.text);
-        line = [];
-        for (const text of pending)
-            await echo(text);
+        await redraw();
     });
     refit();
     window.addEventListener('resize', refit);

@@ -629,6 +629,37 @@ describe(`the page in ${options.browser}`, () => {
         await page.close();
     });
 
+    test('leaves nothing on screen that the program will not receive, backspacing across any wrap', async () => {
+        for (const width of [390, 1024]) {
+            const page = await visit(server.origin, (page) => page.setViewport({ width, height: 800 }));
+            const cols = await page.evaluate(() => document.querySelector('.xterm-rows > div').textContent.length);
+            // From a few cells before the end of the first row to a few past
+            // it, each time erased back to just before the wrap and past it.
+            const left = cols - (bounds_prompt.length % cols);
+            for (const over of [-2, -1, 0, 1, 2, 9]) {
+                const typed = '7'.repeat(Math.max(1, left + over));
+                await page.keyboard.type(typed);
+                for (let i = 0; i < typed.length; ++i)
+                    await page.keyboard.press('Backspace');
+                await waitForScreen(page, (rows) => rows.join('') === bounds_prompt,
+                                    `the prompt alone after erasing ${typed.length} characters at ${width} px`);
+                // Part of a wrapped line erased: what stays is what is sent.
+                const digits = '1234567890'.repeat(4).slice(0, Math.max(9, left + over + 4));
+                await page.keyboard.type(digits);
+                for (let i = 0; i < 8; ++i)
+                    await page.keyboard.press('Backspace');
+                const kept = bounds_prompt + digits.slice(0, -8);
+                await waitForScreen(page, (rows) => rows.join('') === kept,
+                                    `${kept} after 8 Backspaces at ${width} px`);
+                await pressControl(page, 'KeyU');
+                await waitForScreen(page, (rows) => rows.join('') === bounds_prompt, 'the prompt after Ctrl-U');
+            }
+            await typeLine(page, '0 100 4');
+            assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+            await page.close();
+        }
+    });
+
     test('sends a line Ctrl-D ends within it without its Enter, and then the end of input', async () => {
         const page = await visit();
         await page.keyboard.type('0 100');
