@@ -238,6 +238,14 @@ async function typeLine(page, text) {
     await page.keyboard.press('Enter');
 }
 
+// The run ended, as the input did, after the bounds "0 100" were read.
+async function endedAfterTheBounds(page) {
+    assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
+    const rows = (await screen(page)).join('');
+    assert.ok(rows.includes(bounds_prompt + '0 100' + count_prompt), rows);
+    assert.ok(rows.endsWith('trapezoid: expected the number of subintervals, but the input ended'), rows);
+}
+
 // Whether the keyboard's focus is in the terminal, where typing goes.
 function focusInTerminal(page) {
     return page.evaluate(() => document.activeElement?.closest('.xterm') != null);
@@ -622,10 +630,7 @@ describe(`the page in ${options.browser}`, () => {
         const page = await visit();
         await page.keyboard.type('0 100');
         await page.click('#end');
-        assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
-        const rows = (await screen(page)).join('');
-        assert.ok(rows.startsWith(bounds_prompt + '0 100' + count_prompt), rows);
-        assert.ok(rows.endsWith('trapezoid: expected the number of subintervals, but the input ended'), rows);
+        await endedAfterTheBounds(page);
         await page.close();
     });
 
@@ -660,19 +665,22 @@ describe(`the page in ${options.browser}`, () => {
         }
     });
 
-    test('sends a line Ctrl-D ends within it without its Enter, and then the end of input', async () => {
+    test('sends a line Ctrl-D ends within it without its Enter, and ends the input on an empty line', async () => {
         const page = await visit();
+        // As at a console, the program has "0 100" and waits to see whether
+        // the number goes on: what is typed next goes on with it.
         await page.keyboard.type('0 100');
         await pressControl(page, 'KeyD');
-        // As at a console, the program has "0 100" and waits to see whether
-        // the number goes on; the next Ctrl-D, on an empty line, ends it.
-        await new Promise((resolve) => setTimeout(resolve, 300));
-        assert.equal(await statusOf(page), 'Waiting for input.');
+        await typeLine(page, '0 4');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        assert.equal((await screen(page)).at(-1), 'the trapezoidal method is: 270.699143');
+        // Twice, the second time on an empty line, it ends the input.
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
+        await page.keyboard.type('0 100');
         await pressControl(page, 'KeyD');
-        assert.equal(await waitForExit(page), 'Exit status 1. Press Enter to run it again.');
-        const rows = (await screen(page)).join('');
-        assert.ok(rows.startsWith(bounds_prompt + '0 100' + count_prompt), rows);
-        assert.ok(rows.endsWith('trapezoid: expected the number of subintervals, but the input ended'), rows);
+        await pressControl(page, 'KeyD');
+        await endedAfterTheBounds(page);
         await page.close();
     });
 
