@@ -86,12 +86,18 @@ const copies = [
 for (const name of await readdir(join(here, 'page')))
     copies.push([join(here, 'page', name), name]);
 const shim = join(modules, '@bjorn3/browser_wasi_shim');
-const imported = [];
-for (const script of ['worker.js', 'keyboard.js']) {
-    const text = await readFile(join(here, 'page', script), 'utf8');
-    imported.push(...[...text.matchAll(/from\s*'\.\/wasi\/([^']+)'/g)].map((match) => match[1]));
-}
-for (const name of await reachedFrom(imported, join(shim, 'dist')))
+const shimImports = async (script) => [...(await readFile(join(here, 'page', script), 'utf8'))
+    .matchAll(/(?:from|import)\s*'\.\/wasi\/([^']+)'/g)].map((match) => match[1]);
+const imported = [...await shimImports('worker.js'), ...await shimImports('keyboard.js')];
+const reached = await reachedFrom(imported, join(shim, 'dist'));
+// A worker fetches its modules one level of imports after another, and in
+// some browsers through the page's busy thread: worker.js names them all,
+// so that they come in one round.
+const direct = new Set(await shimImports('worker.js'));
+const indirect = reached.filter((name) => !direct.has(name));
+if (indirect.length)
+    throw new Error(`worker.js must import ${indirect.map((name) => `./wasi/${name}`).join(', ')} itself`);
+for (const name of reached)
     copies.push([join(shim, 'dist', name), join('wasi', name)]);
 for (const name of ['LICENSE-MIT', 'LICENSE-APACHE'])
     copies.push([join(shim, name), join('wasi', name)]);

@@ -27,7 +27,7 @@
 
     // Which of the page's scripts failed, and how.
     async function failedScript() {
-        for (const name of ['page.js', 'xterm.js', 'addon-fit.js', 'worker.js', 'keyboard.js']) {
+        for (const name of ['page.js', 'program.js', 'xterm.js', 'addon-fit.js', 'worker.js', 'keyboard.js']) {
             const url = new URL(name, location.href).href;
             try {
                 const response = await fetch(url, { cache: 'no-store' });

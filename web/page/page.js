@@ -1,6 +1,7 @@
 // The page's side of the program: a terminal that does what a console's
 // line discipline does (echo, Backspace, Enter sends the line, Ctrl-D ends
 // the input), and a Worker per run, so a long count never blocks the page.
+import { missingFeatures, program, suspending, workerForRun } from './program.js';
 import { FitAddon } from './addon-fit.js';
 import { Terminal } from './xterm.js';
 
@@ -10,32 +11,6 @@ const screen = document.getElementById('terminal');
 function show(text, failed = false) {
     status.textContent = text;
     status.classList.toggle('failed', failed);
-}
-
-// What the program needs: WebAssembly, and a Worker to run in.
-function missingFeatures() {
-    const missing = [];
-    if (typeof WebAssembly !== 'object')
-        missing.push('WebAssembly');
-    if (typeof Worker !== 'function')
-        missing.push('Web Workers');
-    return missing;
-}
-
-// Promise integration lets the program wait in its blocking read of the
-// keyboard as it is; without it, the module Asyncify transformed waits
-// there by unwinding its stack, which costs a module a quarter larger.
-const suspending = typeof WebAssembly === 'object' &&
-    typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
-const moduleFile = suspending ? 'trapezoid.wasm' : 'trapezoid-asyncify.wasm';
-
-async function compileProgram() {
-    const response = await fetch(moduleFile);
-    if (!response.ok)
-        throw new Error(`${moduleFile}: ${response.status} ${response.statusText}`);
-    // Compiling from the bytes, not the stream, works whatever type the
-    // server gives the file.
-    return WebAssembly.compile(await response.arrayBuffer());
 }
 
 // A new version of the site takes over from the one this page was loaded
@@ -113,7 +88,6 @@ function start() {
     const transcript = document.getElementById('transcript');
     const decoder = new TextDecoder();
     const record = (text) => transcript.append(text);
-    const program = compileProgram();
 
     let worker = null;
     // Everything the terminal shows but the line being typed, as it was
@@ -138,7 +112,7 @@ function start() {
     async function run() {
         running = true;
         show('Running.');
-        worker = new Worker('worker.js', { type: 'module' });
+        worker = workerForRun();
         const own = worker;
         // What the program writes joins the echo's chain, in the order it
         // comes, so that typeahead and output show as they would at a

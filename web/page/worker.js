@@ -5,8 +5,14 @@
 // where a browser lacks it, the page sends the module that Asyncify
 // transformed, which unwinds its stack into a buffer at the read, and is
 // rewound into it once a line is typed.
+//
+// Every module of the worker's is imported here, the shim's inner ones
+// too, so that the browser fetches them all in one round rather than one
+// level of imports after another (build.mjs checks it).
 import WASI, { WASIProcExit } from './wasi/wasi.js';
-import { ConsoleStdout } from './wasi/fs_mem.js';
+import './wasi/debug.js';
+import { Fd } from './wasi/fd.js';
+import * as abi from './wasi/wasi_defs.js';
 import { Keyboard, typed } from './keyboard.js';
 
 let wakeReader = null;
@@ -21,13 +27,33 @@ async function somethingTyped() {
     postMessage({ waiting: false });
 }
 
-// The bytes are copied, not transferred: the shim counts them after this.
-function terminalStream(stream) {
-    return new ConsoleStdout((bytes) => postMessage({ stream, bytes }));
+// Standard output or error: the page's terminal, a character device that
+// takes every byte it is given. The bytes are copied, not transferred: the
+// shim counts them after this.
+class TerminalStream extends Fd {
+    constructor(stream) {
+        super();
+        this.stream = stream;
+    }
+
+    fd_fdstat_get() {
+        const stat = new abi.Fdstat(abi.FILETYPE_CHARACTER_DEVICE, 0);
+        stat.fs_rights_base = BigInt(abi.RIGHTS_FD_WRITE);
+        return { ret: abi.ERRNO_SUCCESS, fdstat: stat };
+    }
+
+    fd_filestat_get() {
+        return { ret: abi.ERRNO_SUCCESS, filestat: new abi.Filestat(0n, abi.FILETYPE_CHARACTER_DEVICE, 0n) };
+    }
+
+    fd_write(bytes) {
+        postMessage({ stream: this.stream, bytes });
+        return { ret: abi.ERRNO_SUCCESS, nwritten: bytes.byteLength };
+    }
 }
 
 function newWasi() {
-    return new WASI(['trapezoid'], [], [new Keyboard(), terminalStream(1), terminalStream(2)]);
+    return new WASI(['trapezoid'], [], [new Keyboard(), new TerminalStream(1), new TerminalStream(2)]);
 }
 
 // The exit status, from the exit the program asked for.
