@@ -54,9 +54,9 @@ add_custom_target(web ALL DEPENDS ${web_folder}/index.html)
 install(DIRECTORY ${web_folder}/ DESTINATION . COMPONENT page EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/NEWS.md DESTINATION . COMPONENT page EXCLUDE_FROM_ALL)
 
-# The page in each browser, headless; one that is not installed is
-# reported skipped. The keyboard the worker reads from is tested under node,
-# with the page's own copy of the WASI shim.
+# The page in each browser, headless (WebKit on a virtual display); one
+# that is not installed is reported skipped. The keyboard the worker reads
+# from is tested under node, with the page's own copy of the WASI shim.
 if(BUILD_TESTING)
   add_test(NAME page_keyboard_reads_no_more_than_asked
     COMMAND ${TRAPEZOID_NODE} ${web_source}/test/keyboard.test.mjs --site ${web_folder})
@@ -69,4 +69,11 @@ if(BUILD_TESTING)
     set_tests_properties(page_in_${browser} PROPERTIES
       SKIP_REGULAR_EXPRESSION "^skipped: " TIMEOUT 600 PROCESSORS 2)
   endforeach()
+  # WebKit, whose page runs the Asyncify module by itself, through WebDriver
+  # on an X server of the test's own.
+  add_test(NAME page_in_webkit
+    COMMAND ${TRAPEZOID_NODE} ${web_source}/test/webkit.test.mjs
+            --site ${web_folder} --shots ${PROJECT_BINARY_DIR}/web-shots)
+  set_tests_properties(page_in_webkit PROPERTIES
+    SKIP_REGULAR_EXPRESSION "^skipped: " TIMEOUT 600 PROCESSORS 2)
 endif()

@@ -5,19 +5,18 @@
 // The modules folder is where npm installed the page's packages.
 // The site is served by python3's http.server, as plain static files. A
 // browser that is not installed makes the run print "skipped: " and pass.
-import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import assert from 'node:assert/strict';
+import { bounds_prompt, count_prompt, report, serve, serveLikeNginx, shownRows } from './site.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: options } = parseArgs({
@@ -46,75 +45,6 @@ if (!executable) {
 }
 if (!existsSync(join(options.site, 'index.html')))
     throw new Error(`${options.site} holds no page: build it first`);
-
-const bounds_prompt = 'Enter left and right bounds>';
-const count_prompt = 'Enter number of subintervals>';
-const report = ['The approximate total area using', 'the trapezoidal method is: 14.204645'];
-
-// python3's http.server on a free port of the loopback, its log of the
-// paths it served kept.
-async function serve(folder) {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                     '--directory', folder], { stdio: ['ignore', 'pipe', 'pipe'] });
-    const served = [];
-    server.stderr.setEncoding('utf8');
-    server.stderr.on('data', (text) => {
-        for (const match of text.matchAll(/"GET ([^ ]+) HTTP/g))
-            served.push(match[1]);
-    });
-    const origin = await new Promise((resolve, reject) => {
-        server.stdout.setEncoding('utf8');
-        let said = '';
-        server.stdout.on('data', (text) => {
-            said += text;
-            const match = said.match(/port (\d+)/);
-            if (match)
-                resolve(`http://127.0.0.1:${match[1]}`);
-        });
-        server.on('exit', (code) => reject(new Error(`the web server ended with status ${code}`)));
-    });
-    return { origin, served, stop: () => server.kill() };
-}
-
-// A static server of the test's own, which types files as Debian 12's
-// nginx does (its mime.types knows neither .mjs nor .md), and can answer a
-// path late or with an error instead.
-const nginxTypes = {
-    '.html': 'text/html', '.css': 'text/css', '.js': 'application/javascript',
-    '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-};
-
-// Files are dated, as nginx dates them, a month ago unless `extra` serves
-// them, which is dated now: a month-old deployment, and what replaces it.
-async function serveLikeNginx(folder, { failing = {}, late = {}, extra = {} } = {}) {
-    const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000).toUTCString();
-    const answered = [];
-    const server = createServer(async (request, response) => {
-        const path = normalize(decodeURIComponent(new URL(request.url, 'http://here').pathname));
-        const file = extra[path] ?? join(folder, path === '/' ? 'index.html' : path);
-        if (late[path])
-            await new Promise((resolve) => setTimeout(resolve, late[path]));
-        let status = failing[path] ?? 200;
-        let body = '';
-        if (status === 200) {
-            try {
-                body = await readFile(file);
-            } catch {
-                status = 404;
-            }
-        }
-        response.writeHead(status, { 'Content-Type': nginxTypes[extname(file)] ?? 'application/octet-stream',
-                                     'Last-Modified': extra[path] ? new Date().toUTCString() : monthAgo });
-        response.end(body);
-        answered.push([path, status]);
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const stop = () => {
-        server.close();
-        server.closeAllConnections();
-    };
-    return { origin: `http://127.0.0.1:${server.address().port}`, answered, stop };
-}
 
 // Every URL that pages and their workers request, the browser's own
 // traffic (updates, sign-in) left out. Chromium shows a worker's requests
@@ -166,13 +96,8 @@ after(async () => {
     await rm(profile, { recursive: true, force: true });
 });
 
-// The terminal's rows as the user reads them, blank rows at the end left out.
 async function screen(page) {
-    const rows = await page.$$eval('.xterm-rows > div',
-        (divs) => divs.map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd()));
-    while (rows.length && rows.at(-1) === '')
-        rows.pop();
-    return rows;
+    return page.evaluate(shownRows);
 }
 
 async function statusOf(page) {

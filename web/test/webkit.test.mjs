@@ -1,0 +1,292 @@
+// The page in WebKit, Safari's engine: WebKitGTK's MiniBrowser on a virtual
+// X display of its own, driven by WebKitWebDriver over the W3C WebDriver
+// protocol, with keys typed into the terminal and the screen read back.
+// WebKit has no promise integration, so here the page runs the Asyncify
+// module by itself, as it does in Safari.
+//     node test/webkit.test.mjs [--site folder] [--shots folder]
+//                               [--browser MiniBrowser] [--driver WebKitWebDriver]
+// A browser, driver or X server that is not installed makes the run print
+// "skipped: " and pass.
+import { spawn } from 'node:child_process';
+import { existsSync, readdirSync } from 'node:fs';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import assert from 'node:assert/strict';
+import { bounds_prompt, count_prompt, report, serveLikeNginx, shownRows } from './site.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const { values: options } = parseArgs({
+    options: {
+        site: { type: 'string', default: join(here, '../../build/wasm/web') },
+        shots: { type: 'string', default: join(here, '../../build/wasm/web-shots') },
+        browser: { type: 'string' },
+        driver: { type: 'string' },
+    },
+});
+
+// MiniBrowser lives in WebKitGTK's own folder, which Debian names by the
+// machine's multiarch triple and other systems put under libexec.
+function miniBrowser() {
+    for (const top of ['/usr/lib', '/usr/libexec', '/usr/lib64']) {
+        let names = [];
+        try {
+            names = readdirSync(top);
+        } catch {
+            continue;
+        }
+        for (const name of names) {
+            for (const folder of [join(top, name), top]) {
+                for (const version of ['webkit2gtk-4.1', 'webkit2gtk-4.0', 'webkitgtk-6.0']) {
+                    const path = join(folder, version, 'MiniBrowser');
+                    if (existsSync(path))
+                        return path;
+                }
+            }
+        }
+    }
+    return undefined;
+}
+
+const needed = {
+    MiniBrowser: options.browser ?? miniBrowser(),
+    WebKitWebDriver: options.driver ?? ['/usr/bin/WebKitWebDriver'].find((path) => existsSync(path)),
+    Xvfb: ['/usr/bin/Xvfb'].find((path) => existsSync(path)),
+};
+const absent = Object.keys(needed).filter((name) => !needed[name]);
+if (absent.length) {
+    console.log(`skipped: ${absent.join(', ')} not installed (Debian: webkit2gtk-driver, xvfb)`);
+    process.exit(0);
+}
+if (!existsSync(join(options.site, 'index.html')))
+    throw new Error(`${options.site} holds no page: build it first`);
+
+// A display of its own, whichever number is free: Xvfb writes the one it
+// took to the descriptor it is given.
+async function startDisplay() {
+    const server = spawn(needed.Xvfb, ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                         { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+    let said = '';
+    server.stderr.setEncoding('utf8');
+    server.stderr.on('data', (text) => { said += text; });
+    const display = await new Promise((resolve, reject) => {
+        let number = '';
+        server.stdio[3].setEncoding('utf8');
+        server.stdio[3].on('data', (text) => {
+            number += text;
+            if (number.includes('\n'))
+                resolve(`:${number.trim()}`);
+        });
+        server.on('exit', (code) => reject(new Error(`Xvfb ended with status ${code}: ${said}`)));
+    });
+    return { display, stop: () => server.kill() };
+}
+
+async function freePort() {
+    const probe = createServer();
+    await new Promise((resolve) => probe.listen(0, '127.0.0.1', resolve));
+    const { port } = probe.address();
+    await new Promise((resolve) => probe.close(resolve));
+    return port;
+}
+
+// One WebDriver command; a failure says which command, and what the
+// driver answered.
+async function command(base, method, path, body) {
+    const response = await fetch(`${base}${path}`, {
+        method,
+        headers: { 'Content-Type': 'application/json; charset=utf-8' },
+        body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const answer = await response.json();
+    if (!response.ok)
+        throw new Error(`${method} ${path}: ${answer.value?.error}: ${answer.value?.message}`);
+    return answer.value;
+}
+
+async function startDriver(display) {
+    const port = await freePort();
+    const driver = spawn(needed.WebKitWebDriver, [`--port=${port}`, '--host=127.0.0.1'],
+                         { stdio: ['ignore', 'ignore', 'inherit'], env: { ...process.env, DISPLAY: display } });
+    const base = `http://127.0.0.1:${port}`;
+    const deadline = Date.now() + 30_000;
+    for (;;) {
+        try {
+            if ((await command(base, 'GET', '/status')).ready)
+                break;
+        } catch (error) {
+            if (Date.now() > deadline)
+                throw new Error(`WebKitWebDriver never answered on ${base}: ${error.message}`);
+        }
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return { base, stop: () => driver.kill() };
+}
+
+let display;
+let driver;
+let server;
+let session;
+let frames;
+
+// A command to the browser's session.
+const browser = (method, path, body) => command(driver.base, method, `/session/${session}${path}`, body);
+
+// A function run in the page, with the arguments given; its source is all
+// that goes, so it may use nothing from here.
+const inPage = (fn, ...args) =>
+    browser('POST', '/execute/sync', { script: `return (${fn}).apply(null, arguments);`, args });
+
+before(async () => {
+    await mkdir(options.shots, { recursive: true });
+    display = await startDisplay();
+    driver = await startDriver(display.display);
+    // MiniBrowser's window is never narrower than 447 px: a phone's width
+    // is a frame's, in a page of the test's own on the site's origin.
+    frames = await mkdtemp(join(tmpdir(), 'trapezoid-webkit-'));
+    const phone = join(frames, 'phone.html');
+    await writeFile(phone, '<!DOCTYPE html><meta charset="utf-8"><title>A phone</title>' +
+                           '<style>body { margin: 0 } iframe { border: 0; width: 390px; height: 844px }</style>' +
+                           '<iframe src="/" title="trapezoid"></iframe>');
+    server = await serveLikeNginx(resolve(options.site), { extra: { '/phone.html': phone } });
+    const created = await command(driver.base, 'POST', '/session', {
+        capabilities: {
+            alwaysMatch: {
+                'webkitgtk:browserOptions': { binary: needed.MiniBrowser, args: ['--automation'] },
+            },
+        },
+    });
+    session = created.sessionId;
+    console.log(`# ${created.capabilities.browserName} ${created.capabilities.browserVersion}`);
+});
+
+after(async () => {
+    if (session)
+        await browser('DELETE', '').catch(() => {});
+    driver?.stop();
+    display?.stop();
+    server?.stop();
+    if (frames)
+        await rm(frames, { recursive: true, force: true });
+});
+
+// Keys, as the WebDriver protocol names those that are not characters.
+const Enter = '\uE007';
+const Control = '\uE009';
+const stroke = (key) => [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }];
+
+async function press(...actions) {
+    await browser('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+}
+
+const typeLine = (text) => press(...[...text].flatMap(stroke), ...stroke(Enter));
+const pressControl = (key) => press({ type: 'keyDown', value: Control }, ...stroke(key),
+                                    { type: 'keyUp', value: Control });
+
+async function click(selector) {
+    const element = await browser('POST', '/element', { using: 'css selector', value: selector });
+    await browser('POST', `/element/${Object.values(element)[0]}/click`, {});
+}
+
+const statusOf = () => inPage(() => document.getElementById('status').textContent);
+
+async function waitFor(read, predicate, what) {
+    const deadline = Date.now() + 60_000;
+    for (;;) {
+        const seen = await read();
+        if (predicate(seen))
+            return seen;
+        if (Date.now() > deadline) {
+            const rows = await inPage(shownRows);
+            assert.fail(`the page never showed ${what}; it shows:\n${rows.join('\n')}\n(status: ${await statusOf()})`);
+        }
+        await new Promise((resolve) => setTimeout(resolve, 25));
+    }
+}
+
+const waitForScreen = (predicate, what) => waitFor(() => inPage(shownRows), predicate, what);
+const waitForStatus = (start) => waitFor(statusOf, (text) => text.startsWith(start), `the status "${start}…"`);
+
+// A fresh page at the program's first prompt; in a frame, the commands
+// that follow go to the frame.
+async function visit(path = '/', framed = false) {
+    await browser('POST', '/url', { url: `${server.origin}${path}` });
+    if (framed)
+        await browser('POST', '/frame', { id: 0 });
+    await waitForScreen((rows) => rows[0] === bounds_prompt, 'the first prompt');
+}
+
+async function shot(name) {
+    const png = await browser('GET', '/screenshot');
+    await writeFile(join(options.shots, `webkit-${name}.png`), Buffer.from(png, 'base64'));
+}
+
+describe('the page in WebKit', () => {
+    test('runs the dialogue from the Asyncify module, which it loads by itself', async () => {
+        await visit();
+        assert.equal(await inPage(() => typeof WebAssembly.Suspending), 'undefined');
+        await typeLine('0 100');
+        await waitForScreen((rows) => rows[1] === count_prompt, 'the second prompt');
+        await typeLine('4');
+        assert.equal(await waitForStatus('Exit status'), 'Exit status 0. Press Enter to run it again.');
+        assert.deepEqual(await inPage(shownRows), [bounds_prompt + '0 100', count_prompt + '4', ...report]);
+        const served = server.answered.map(([path]) => path);
+        assert.ok(served.includes('/trapezoid-asyncify.wasm'), served.join(' '));
+        assert.ok(!served.includes('/trapezoid.wasm'), 'the module this browser cannot run was fetched');
+        await shot('dialogue');
+    });
+
+    test('shows a refusal on standard error, in its own colour, with its exit status', async () => {
+        await visit();
+        await typeLine('0 hundred');
+        assert.equal(await waitForStatus('Exit status'), 'Exit status 1. Press Enter to run it again.');
+        assert.deepEqual(await inPage(shownRows),
+                         [bounds_prompt + '0 hundred', 'trapezoid: expected the right bound, found "hundred"']);
+        const colours = await inPage(() => [...document.querySelectorAll('.xterm-rows > div')].slice(0, 2)
+            .map((row) => getComputedStyle(row.querySelector('span') ?? row).color));
+        assert.notEqual(colours[1], colours[0], 'standard error looks like standard output');
+        await shot('refusal');
+    });
+
+    test('stops a run on Ctrl-C, and runs again after it', async () => {
+        await visit();
+        await typeLine('0 100 2147483647');
+        await waitForStatus('Running');
+        await pressControl('c');
+        await waitForStatus('Stopped');
+        assert.equal((await inPage(shownRows)).at(-1), count_prompt + '^C');
+        await press(...stroke(Enter));
+        await waitForScreen((rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
+        await typeLine('0 100 4');
+        assert.equal(await waitForStatus('Exit status'), 'Exit status 0. Press Enter to run it again.');
+        assert.deepEqual((await inPage(shownRows)).slice(-3), [bounds_prompt + '0 100 4', count_prompt + report[0], report[1]]);
+    });
+
+    test('fits a phone: the report whole, nothing to scroll sideways, and buttons for Ctrl-C and Ctrl-D', async () => {
+        await visit('/phone.html', true);
+        assert.equal(await inPage(() => window.innerWidth), 390);
+        await typeLine('0 100 4');
+        await waitForStatus('Exit status');
+        const rows = await inPage(shownRows);
+        assert.ok(rows.includes(report[1]), `the report's last line is not whole:\n${rows.join('\n')}`);
+        const sideways = await inPage(() => document.documentElement.scrollWidth - window.innerWidth);
+        assert.ok(sideways <= 0, `the page scrolls ${sideways} px sideways`);
+        await shot('phone');
+
+        await press(...stroke(Enter));
+        await waitForScreen((rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
+        await typeLine('0 100 2147483647');
+        await waitForStatus('Running');
+        await click('#stop');
+        assert.match(await waitForStatus('Stopped'), /^Stopped/);
+        await press(...stroke(Enter));
+        await waitForScreen((rows) => rows.at(-1) === bounds_prompt, 'the first prompt a third time');
+        await click('#end');
+        assert.equal(await waitForStatus('Exit status'), 'Exit status 1. Press Enter to run it again.');
+        assert.ok((await inPage(shownRows)).join('').endsWith('trapezoid: expected the left bound, but the input ended'));
+    });
+});
