@@ -7,8 +7,12 @@ const cacheName = 'trapezoid-CONTENTS';
 const suspending = typeof WebAssembly === 'object' &&
     typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
 const unused = suspending ? 'trapezoid-asyncify.wasm' : 'trapezoid.wasm';
-const files = ['./'].concat(FILES).filter((name) =>
-    name !== unused && !/(^|\/)(README[^/]*|LICENSE[^/]*|[^/]*\.LICENSE)$/.test(name));
+// The page itself is kept once, as the folder, which answers for
+// index.html too.
+const files = ['./'].concat(FILES).filter((name) => name !== unused && name !== 'index.html' &&
+    !/(^|\/)(README[^/]*|LICENSE[^/]*|[^/]*\.LICENSE)$/.test(name));
+const kept = (request) => (new URL(request.url).pathname.endsWith('/index.html')
+    ? caches.match(new URL('./', request.url).href) : caches.match(request, { ignoreSearch: true }));
 
 // Each file is revalidated with the server rather than taken from the HTTP
 // cache, whose heuristics keep a month-old file for days: unchanged, the
@@ -29,6 +33,5 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
     if (event.request.method !== 'GET')
         return;
-    event.respondWith(caches.match(event.request, { ignoreSearch: true })
-        .then((kept) => kept ?? fetch(event.request)));
+    event.respondWith(kept(event.request).then((response) => response ?? fetch(event.request)));
 });

@@ -664,12 +664,17 @@ describe(`the page in ${options.browser}`, () => {
                 && typeof WebAssembly.promising === 'function' ? '/trapezoid-asyncify.wasm' : '/trapezoid.wasm'));
             const fetched = own.answered.map(([path]) => path);
             assert.deepEqual(fetched.filter((path) => path === unused || /README|LICENSE/.test(path)), []);
+            // The page is kept once, as the folder, not again as index.html.
+            assert.ok(!fetched.includes('/index.html'), fetched.join(' '));
             own.stop();
             await page.reload();
             await waitForScreen(page, (rows) => rows[0] === bounds_prompt, 'the first prompt, offline');
             await typeLine(page, '0 100 4');
             assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
             assert.equal((await screen(page)).at(-1), report[1]);
+            // And under its own name too.
+            await page.goto(`${own.origin}/index.html`);
+            await waitForScreen(page, (rows) => rows[0] === bounds_prompt, 'the first prompt, offline, from /index.html');
             await page.close();
         } finally {
             own.stop();

@@ -1,0 +1,84 @@
+// How long a first visit takes to show the program's first prompt, from
+// the start of the navigation, in a browser with an empty profile (no HTTP
+// cache, no service worker), with each of the two modules:
+//     node bench/first_prompt.mjs [--browser chromium|firefox] [--runs N]
+//                                 [--site folder] [--modules folder]
+// It prints the median and every run's time. A benchmark, not a test: its
+// figures depend on the machine and on what else it is doing.
+import { existsSync } from 'node:fs';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import { bounds_prompt, serve } from '../test/site.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const { values: options } = parseArgs({
+    options: {
+        browser: { type: 'string', default: 'chromium' },
+        runs: { type: 'string', default: '9' },
+        site: { type: 'string', default: join(here, '../../build/wasm/web') },
+        modules: { type: 'string', default: join(here, '../../build/wasm/npm/node_modules') },
+    },
+});
+const puppeteer = createRequire(join(resolve(options.modules), '..', 'package.json'))('puppeteer-core');
+const kinds = {
+    chromium: { browser: 'chrome', executables: ['/usr/bin/chromium', '/usr/bin/chromium-browser'] },
+    firefox: { browser: 'firefox', executables: ['/usr/bin/firefox-esr', '/usr/bin/firefox'] },
+};
+const kind = kinds[options.browser];
+const executable = kind?.executables.find((path) => existsSync(path));
+if (!executable)
+    throw new Error(`${options.browser} is not installed`);
+
+async function firstPrompt(origin, asyncified) {
+    const profile = await mkdtemp(join(tmpdir(), 'trapezoid-bench-'));
+    const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync'];
+    if (process.getuid?.() === 0)
+        args.push('--no-sandbox');
+    const browser = await puppeteer.launch({
+        browser: kind.browser, executablePath: executable, headless: true, userDataDir: profile,
+        args: kind.browser === 'chrome' ? args : [],
+    });
+    try {
+        const page = await browser.newPage();
+        // The moment the prompt is in the terminal's first row, as the
+        // page's own clock tells it from the start of the navigation.
+        await page.evaluateOnNewDocument((asyncified, prompt) => {
+            if (asyncified) {
+                delete WebAssembly.Suspending;
+                delete WebAssembly.promising;
+            }
+            new MutationObserver((_, observer) => {
+                if (document.querySelector('.xterm-rows > div')?.textContent.startsWith(prompt)) {
+                    window.promptShownAt = performance.now();
+                    observer.disconnect();
+                }
+            }).observe(document, { subtree: true, childList: true, characterData: true });
+        }, asyncified, bounds_prompt);
+        await page.goto(`${origin}/`);
+        await page.waitForFunction(() => window.promptShownAt, { polling: 10, timeout: 30_000 });
+        return await page.evaluate(() => window.promptShownAt);
+    } finally {
+        await browser.close();
+        await rm(profile, { recursive: true, force: true });
+    }
+}
+
+const server = await serve(resolve(options.site));
+try {
+    for (const asyncified of [false, true]) {
+        const times = [];
+        for (let run = 0; run < Number(options.runs); run++)
+            times.push(await firstPrompt(server.origin, asyncified));
+        times.sort((a, b) => a - b);
+        console.log(`${options.browser}, ${asyncified ? 'Asyncify' : 'promise integration'}: ` +
+                    `median ${times[times.length >> 1].toFixed(0)} ms; ` +
+                    `runs ${times.map((time) => time.toFixed(0)).join(' ')}`);
+    }
+} finally {
+    server.stop();
+}
