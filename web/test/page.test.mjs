@@ -392,8 +392,12 @@ describe(`the page in ${options.browser}`, () => {
             await waitForStatus(page, 'Running');
             await pressControl(page, 'KeyC');
             await waitForStatus(page, 'Stopped');
-            // The module's answer comes, a failure, after the run is over.
-            await new Promise((resolve) => setTimeout(resolve, 2500));
+            // The module's answer comes, a failure, after the run is over:
+            // once the page has its timing entry, the response has come, and
+            // a task queued then runs after the page's handling of it.
+            await page.waitForFunction(() => performance.getEntriesByType('resource')
+                .some((entry) => entry.name.endsWith('/trapezoid.wasm')), { timeout: 30_000 });
+            await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
             assert.match(await statusOf(page), /^Stopped/);
             assert.deepEqual(thrown, []);
             await page.close();
@@ -517,8 +521,10 @@ describe(`the page in ${options.browser}`, () => {
         await page.mouse.down();
         await page.mouse.move(row.x + row.width - 2, row.y + row.height / 2, { steps: 5 });
         await page.mouse.up();
+        // The terminal handles a key as it is dispatched, which the press
+        // waits for: a Ctrl-C taken for the program would have stopped the
+        // run by now (and the count typed next would then start none).
         await pressControl(page, 'KeyC', 'Copy');
-        await new Promise((resolve) => setTimeout(resolve, 300));
         assert.equal(await statusOf(page), 'Waiting for input.');
         if (kind.browser === 'chrome') {
             const copied = await page.evaluate(() => navigator.clipboard.readText());
