@@ -1,7 +1,8 @@
 // The program's module, fetched and compiled, and the worker of its first
-// run, both started as soon as the page's scripts are run and before the
-// terminal's are: page.js imports this first, so the module compiles and
-// the worker loads its scripts while the terminal is being made.
+// run, both started as soon as this script arrives: index.html runs it
+// without waiting for the others, so the module compiles and the worker
+// loads its scripts while xterm.js is compiled and the terminal made.
+// page.js imports the same instance.
 
 // What the program needs: WebAssembly, and a Worker to run in.
 export function missingFeatures() {
@@ -29,7 +30,7 @@ async function compileProgram() {
     return WebAssembly.compile(await response.arrayBuffer());
 }
 
-export const newWorker = () => new Worker('worker.js', { type: 'module' });
+const newWorker = () => new Worker('worker.js', { type: 'module' });
 
 // Opened as a file, nothing can run, and loading.js says so.
 const canRun = location.protocol !== 'file:' && missingFeatures().length === 0;
@@ -50,9 +51,7 @@ spare?.addEventListener('error', (event) => {
 
 // The worker started early, once; a new one for every later run.
 export function workerForRun() {
-    if (spareFailed)
-        spare.terminate();
-    const worker = spare && !spareFailed ? spare : newWorker();
+    const early = spareFailed ? null : spare;
     spare = null;
-    return worker;
+    return early ?? newWorker();
 }

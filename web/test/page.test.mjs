@@ -381,6 +381,27 @@ describe(`the page in ${options.browser}`, () => {
         }
     });
 
+    test('says that the program could not run when its worker does not load, however early that fails', async () => {
+        // The first run's worker starts with the page, before the run that
+        // takes it is there to hear of a failure: the terminal's script is
+        // held back until the worker's has failed.
+        let workerFailed;
+        const failed = new Promise((resolve) => { workerFailed = resolve; });
+        const nginx = await serveLikeNginx(resolve(options.site), {
+            failing: { '/worker.js': 404 },
+            late: { '/worker.js': () => { setImmediate(workerFailed); }, '/xterm.js': () => failed },
+        });
+        try {
+            const page = await browser.newPage();
+            await page.goto(`${nginx.origin}/`);
+            assert.match(await waitForStatus(page, 'The program could not run'),
+                         /^The program could not run: .+\. Press Enter to run it again\.$/);
+            await page.close();
+        } finally {
+            nginx.stop();
+        }
+    });
+
     test('stops on Ctrl-C while the program loads, and takes its failure to load calmly', async () => {
         const nginx = await serveLikeNginx(resolve(options.site),
                                            { failing: { '/trapezoid.wasm': 404 }, late: { '/trapezoid.wasm': 1500 } });

@@ -36,7 +36,8 @@ export async function serve(folder) {
 
 // A static server of the test's own, which types files as Debian 12's
 // nginx does (its mime.types knows neither .mjs nor .md), and can answer a
-// path late or with an error instead.
+// path late (after so many milliseconds, or once a promise that a function
+// gives settles) or with an error instead.
 const nginxTypes = {
     '.html': 'text/html', '.css': 'text/css', '.js': 'application/javascript',
     '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
@@ -50,7 +51,9 @@ export async function serveLikeNginx(folder, { failing = {}, late = {}, extra = 
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://here').pathname));
         const file = extra[path] ?? join(folder, path === '/' ? 'index.html' : path);
-        if (late[path])
+        if (typeof late[path] === 'function')
+            await late[path]();
+        else if (late[path])
             await new Promise((resolve) => setTimeout(resolve, late[path]));
         let status = failing[path] ?? 200;
         let body = '';
