@@ -187,9 +187,12 @@ const typeLine = (text) => press(...[...text].flatMap(stroke), ...stroke(Enter))
 const pressControl = (key) => press({ type: 'keyDown', value: Control }, ...stroke(key),
                                     { type: 'keyUp', value: Control });
 
+// The key under which the protocol gives an element's reference.
+const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
+
 async function click(selector) {
     const element = await browser('POST', '/element', { using: 'css selector', value: selector });
-    await browser('POST', `/element/${Object.values(element)[0]}/click`, {});
+    await browser('POST', `/element/${element[elementKey]}/click`, {});
 }
 
 const statusOf = () => inPage(() => document.getElementById('status').textContent);
