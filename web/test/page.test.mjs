@@ -6,7 +6,7 @@
 // The site is served by python3's http.server, as plain static files. A
 // browser that is not installed makes the run print "skipped: " and pass.
 import { createHash } from 'node:crypto';
-import { existsSync } from 'node:fs';
+import { existsSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -678,6 +678,21 @@ describe(`the page in ${options.browser}`, () => {
         for (const name of kept)
             digest.update(name).update(await readFile(join(folder, name)));
         assert.match(worker, new RegExp(`const cacheName = 'trapezoid-${digest.digest('hex').slice(0, 16)}';`));
+    });
+
+    test('weighs no more than 470 KB on a first visit, the service worker\'s fetches included', async () => {
+        const own = await serveLikeNginx(resolve(options.site));
+        try {
+            const page = await visit(own.origin);
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
+            await page.close();
+            const files = [...new Set(own.answered.filter(([, status]) => status === 200).map(([path]) => path))];
+            const sizes = files.map((path) => [path, statSync(join(resolve(options.site), path === '/' ? 'index.html' : path)).size]);
+            const total = sizes.reduce((sum, [, size]) => sum + size, 0);
+            assert.ok(total <= 470_000, `a first visit fetches ${total} bytes:\n${sizes.map((pair) => pair.join(' ')).join('\n')}`);
+        } finally {
+            own.stop();
+        }
     });
 
     test('works offline on the next visit, from the files its service worker kept', async () => {
