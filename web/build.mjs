@@ -88,13 +88,12 @@ for (const name of await readdir(join(here, 'page')))
 const shim = join(modules, '@bjorn3/browser_wasi_shim');
 const shimImports = async (script) => [...(await readFile(join(here, 'page', script), 'utf8'))
     .matchAll(/(?:from|import)\s*'\.\/wasi\/([^']+)'/g)].map((match) => match[1]);
-const imported = [...await shimImports('worker.js'), ...await shimImports('keyboard.js')];
-const reached = await reachedFrom(imported, join(shim, 'dist'));
+const direct = await shimImports('worker.js');
+const reached = await reachedFrom([...direct, ...await shimImports('keyboard.js')], join(shim, 'dist'));
 // A worker fetches its modules one level of imports after another, and in
 // some browsers through the page's busy thread: worker.js names them all,
 // so that they come in one round.
-const direct = new Set(await shimImports('worker.js'));
-const indirect = reached.filter((name) => !direct.has(name));
+const indirect = reached.filter((name) => !direct.includes(name));
 if (indirect.length)
     throw new Error(`worker.js must import ${indirect.map((name) => `./wasi/${name}`).join(', ')} itself`);
 for (const name of reached)
