@@ -9,12 +9,10 @@
 
 #include <fast_float/fast_float.h>
 
-#include <algorithm>
 #include <bit>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace console {

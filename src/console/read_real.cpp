@@ -45,7 +45,8 @@ bool is_digit_in(int c, int base)
 // The byte under consideration, and everything taken before it, quoted
 // for the message should the text turn out not to be a number. A read that
 // fails keeps its errno here, because converting the digits read before it
-// (strtod, ldexp) may set errno again.
+// may set errno again (ldexp does, for a hexadecimal bound rounded past the
+// largest double).
 struct scanner {
     std::FILE* in;
     int c = EOF;

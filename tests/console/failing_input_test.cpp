@@ -81,7 +81,10 @@ const failing_case failing_cases[] = {
     {"within_a_malformed_bound", "0 1e+x", EIO, bounds_prompt,
      "trapezoid: cannot read the right bound: Input/output error\n"},
     // Converting the digits read so far must not take the failure's reason:
-    // strtod sets ERANGE for a bound that overflows or underflows.
+    // ldexp sets ERANGE for a hexadecimal bound that rounds up past the
+    // largest double, and a C library's decimal conversion may do the same.
+    {"after_a_hexadecimal_bound_rounded_past_the_largest", "0 0x1.fffffffffffff8p1023", EIO,
+     bounds_prompt, "trapezoid: cannot read the right bound: Input/output error\n"},
     {"after_an_overflowing_bound", "0 1e400", EIO, bounds_prompt,
      "trapezoid: cannot read the right bound: Input/output error\n"},
     {"after_an_underflowing_bound", "0 1e-320", EIO, bounds_prompt,
