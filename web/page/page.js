@@ -86,7 +86,6 @@ function start() {
     // text that arrives as an input event without a key, as some input
     // methods send it.
     const transcript = document.getElementById('transcript');
-    const decoder = new TextDecoder();
     const record = (text) => transcript.append(text);
 
     let worker = null;
@@ -122,13 +121,11 @@ function start() {
                 later(() => take(data));
         };
         const take = async (data) => {
-            if ('stream' in data)
-                record(decoder.decode(data.bytes, { stream: true }));
-            if (data.stream === 1) {
-                await commit(streamDecoders[1].decode(data.bytes, { stream: true }));
-            } else if (data.stream === 2) {
+            if ('stream' in data) {
+                const text = streamDecoders[data.stream].decode(data.bytes, { stream: true });
+                record(text);
                 // Standard error in red, as its own stream.
-                await commit(`\x1b[91m${streamDecoders[2].decode(data.bytes, { stream: true })}\x1b[0m`);
+                await commit(data.stream === 2 ? `\x1b[91m${text}\x1b[0m` : text);
             } else if (own !== worker) {
                 // Stopped while this waited its turn: the run's output
                 // still shows, but the run is over.
@@ -162,11 +159,19 @@ function start() {
     let echoing = Promise.resolve();
     const later = (action) => { echoing = echoing.then(action); };
     const drawn = (data) => new Promise((resolve) => terminal.write(data, resolve));
-    const typed = () => line.map((character) => character.text).join('');
+    const typed = () => line.join('');
 
     async function echo(text) {
         await drawn(text);
-        line.push({ text });
+        line.push(text);
+    }
+
+    // The line as typed, handed over: it stays on the screen as written.
+    function takeLine() {
+        const text = typed();
+        line = [];
+        shownSoFar += text;
+        return text;
     }
 
     // Shows everything again, in one write: what was written, then the line
@@ -192,9 +197,7 @@ function start() {
 
     function enter() {
         later(async () => {
-            const text = typed();
-            line = [];
-            shownSoFar += text;
+            const text = takeLine();
             await commit('\r\n');
             record(text + '\n');
             send(text + '\n');
@@ -205,9 +208,7 @@ function start() {
         // As on a console: at the start of a line the read sees the end of
         // the input; within one, the line goes without its Enter.
         later(() => {
-            const text = typed();
-            line = [];
-            shownSoFar += text;
+            const text = takeLine();
             send(text.length ? text : null);
         });
     }
@@ -216,9 +217,7 @@ function start() {
     // was typed goes, and then the end of the input, as Ctrl-D twice does.
     function endAllInput() {
         later(() => {
-            const text = typed();
-            line = [];
-            shownSoFar += text;
+            const text = takeLine();
             if (text.length)
                 send(text);
             send(null);
