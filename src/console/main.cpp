@@ -42,17 +42,20 @@ void read_no_further_than_needed(std::FILE* in)
     if (stream)
         std::setvbuf(in, nullptr, _IONBF, 0);
 #ifdef _WIN32
-    // Text mode's ftell counts every "\n" still buffered as a "\r\n", so in
-    // a file with bare line ends it lands short of what was read. A file is
-    // read as bytes instead, which reads alike: "\r" is white space to the
-    // readers.
-    if (S_ISREG(status.st_mode))
+    // Files and pipes are read as bytes, as on every other platform. Text
+    // mode's ftell counts every "\n" still buffered as a "\r\n", so in a
+    // file with bare line ends it lands short of what was read; in a pipe it
+    // would take a Ctrl-Z byte for the end of the input, and read past the
+    // "\r" that ends a count to see whether a "\n" follows. Bytes read
+    // alike, since "\r" is white space to the readers. Only the console
+    // keeps text mode, where Ctrl-Z is how a user ends the input.
+    if (!S_ISCHR(status.st_mode))
         _setmode(fileno(in), _O_BINARY);
 #endif
 }
 
-// Whatever way the run ended. A file's offset is moved back to just after
-// what the dialogue read: not every C library does so at exit (mingw's
+// Whatever way the run ended. A file's offset is moved to just after what
+// the dialogue read, once: not every C library does so at exit (mingw's
 // does not), and none does after a failure, which ends the run with
 // _Exit. At a terminal the rest of the line is read: stdio takes a
 // terminal's line a buffer at a time, and what it did not take of a long
@@ -64,9 +67,20 @@ void leave_the_rest(std::FILE* in)
     const int fd = fileno(in);
     struct stat status { };
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+#ifdef _WIN32
+        // The Windows C library's fflush drops what it buffered of an input
+        // file but leaves the offset where its reads left it.
         const long read_so_far = std::ftell(in);
         if (read_so_far >= 0)
-            lseek(fd, read_so_far, SEEK_SET);
+            _lseek(fd, read_so_far, SEEK_SET);
+#else
+        // POSIX's fflush of an input file both moves the offset back over
+        // what was buffered and unread, and empties the buffer, so the C
+        // library's exit, which does the same, finds nothing more to move.
+        // Seeking the descriptor behind stdio's back would be undone by
+        // that second move.
+        std::fflush(in);
+#endif
     } else if (isatty(fd)) {
         for (int c = std::getc(in); c != EOF && c != '\n'; c = std::getc(in)) { }
     }

@@ -64,9 +64,12 @@ reading<std::int32_t> read_count(std::FILE* in)
             fits = magnitude <= limit;
         }
         // A refused count is read no further than it is quoted, so that
-        // an endless one still ends.
-        if (!fits && text.cut)
+        // an endless one still ends; the digit that cut the quote is given
+        // back, as any token's is.
+        if (!fits && text.cut) {
+            std::ungetc(c, in);
             return fail(in, read_fault::out_of_range, text);
+        }
     }
     if (c != EOF)
         std::ungetc(c, in);

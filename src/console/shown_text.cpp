@@ -40,14 +40,18 @@ void append_shown(shown_text& shown, int c)
 
 void append_rest_of_token(std::FILE* in, shown_text& shown)
 {
+    if (shown.cut)
+        return; // the "..." mark already stands for the rest
     for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
-        if (std::isspace(c)) {
+        // White space ends the token, and the byte that cuts the quote is
+        // not part of what it shows: either is given back, so a file's next
+        // reader starts just after what the message quotes.
+        if (!std::isspace(c))
+            append_shown(shown, c);
+        if (std::isspace(c) || shown.cut) {
             std::ungetc(c, in);
             return;
         }
-        append_shown(shown, c);
-        if (shown.cut)
-            return; // the "..." mark stands for the rest
     }
 }
 

@@ -25,7 +25,8 @@ struct shown_text {
 void append_shown(shown_text& shown, int c);
 
 // Reads the rest of the token, up to white space or the end of input, and
-// appends it with append_shown. Stops reading once the text is cut.
+// appends it with append_shown. Stops reading once the text is cut, and
+// gives back the byte that cut it, as it gives back the white space.
 void append_rest_of_token(std::FILE* in, shown_text& shown);
 
 } // namespace console

@@ -82,9 +82,10 @@ const count_case count_cases[] = {
     {"wraps_to_one_under_percent_d", "4294967297", read_fault::out_of_range, 0, "4294967297", ""},
     {"twenty_digits", "99999999999999999999", read_fault::out_of_range, 0, "99999999999999999999",
      ""},
-    // Reading stops at the cut: the digits past it are left unread.
+    // Reading stops at the cut: the digits past the quoted ones are left
+    // unread, the one that cut the quote among them.
     {"overlong_stops_at_the_cut", std::string(5000, '9') + " next", read_fault::out_of_range, 0,
-     std::string(40, '9') + "...", std::string(5000 - 41, '9') + " next"},
+     std::string(40, '9') + "...", std::string(5000 - 40, '9') + " next"},
     // A failing stream outranks whatever was read before the failure.
     {"fails_before_the_count", " \n", read_fault::read_error, 0, "", "", true},
     {"fails_after_a_sign", "-", read_fault::read_error, 0, "", "", true},

@@ -184,8 +184,12 @@ std::vector<real_case> real_cases()
         refused("hexadecimal_prefix_then_a_word", "0xg", "0xg"),
         refused("word", "zero 1", "zero", " 1"),
         refused("nul_bytes", std::string("\0\0 1", 4), "\\x00\\x00", " 1"),
+        // The would-be number is read whole, and nothing of the token after
+        // it once the quote is cut.
         refused("long_start_of_a_number", std::string(100, '1') + "e+x",
-                std::string(40, '1') + "..."),
+                std::string(40, '1') + "...", "x"),
+        refused("token_cut_after_a_start_of_a_number", "1e+" + std::string(60, 'x') + " next",
+                "1e+" + std::string(37, 'x') + "...", std::string(23, 'x') + " next"),
         {"empty", "", "", "", read_fault::ended},
         {"only_white_space", " \n\t", "", "", read_fault::ended},
 

@@ -65,6 +65,7 @@ refused() {
 }
 refused "no build is named three" "$heading" "one $row" "three $row"
 refused "the row for two has 10 words" "$heading" "one $row" "two elf yes libc.so.6 yes yes yes yes yes yes"
+refused "the row for two has 12 words" "$heading" "one $row" "two $row yes"
 refused "no build is named WebAssembly" "$heading" "one $row" "WebAssembly module's code and call stack lie outside"
 refused "two rows for one" "$heading" "one $row" "one $row"
 refused "no format is named coff" "$heading" "one coff yes libc.so.6 yes yes yes yes yes yes no"

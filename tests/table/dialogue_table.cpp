@@ -14,6 +14,7 @@ const std::map<std::string, streams> stream_kinds = {
     {"stdout_full", streams::stdout_full},
     {"stdout_closed", streams::stdout_closed},
     {"stdin_closed", streams::stdin_closed},
+    {"stdin_pipe", streams::stdin_pipe},
     {"stdout_capped", streams::stdout_capped},
     {"stdout_reader_gone", streams::stdout_reader_gone},
 };
@@ -310,13 +311,16 @@ dialogue_table read_table(const std::string& path)
                 line.fail("no such kind of streams");
             current->how = kind->second;
         } else if (key == "status") {
-            current->status = static_cast<int>(line.count());
+            current->runs.back().status = static_cast<int>(line.count());
+        } else if (key == "again") {
+            current->runs.emplace_back();
         } else if (key == "cap" || key == "in" || key == "out" || key == "err" || key == "rest") {
-            current->checks_rest = current->checks_rest || key == "rest";
+            if (key == "rest")
+                current->checks_rest = true;
             continued = key == "cap" ? &current->cap
                 : key == "in"        ? &current->in
-                : key == "out"       ? &current->out
-                : key == "err"       ? &current->err
+                : key == "out"       ? &current->runs.back().out
+                : key == "err"       ? &current->runs.back().err
                                      : &current->rest;
             line.rest_as_pieces(*continued);
         } else {

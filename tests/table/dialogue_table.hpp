@@ -26,6 +26,12 @@ struct piece {
 
 using pieces = std::vector<piece>;
 
+// What one run of the program must write, and how it must end.
+struct expected_run {
+    pieces out, err;
+    int status = 0;
+};
+
 struct table_case {
     std::string name;
     int line = 0;
@@ -33,10 +39,11 @@ struct table_case {
     streams how = streams::normal;
     pieces cap; // the output may grow to this text's length
     std::vector<pieces> arguments;
-    pieces in, out, err;
-    int status = 0;
+    pieces in;
+    // One run, or more, each reading on from where the one before left.
+    std::vector<expected_run> runs = std::vector<expected_run>(1);
     bool checks_rest = false;
-    pieces rest; // what the program leaves unread of a file on its input
+    pieces rest; // what the program leaves unread of its input
 };
 
 struct dialogue_table {

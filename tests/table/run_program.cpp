@@ -2,6 +2,7 @@
 // case asks.
 #include "table/run_program.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -60,7 +61,8 @@ std::vector<char*> argument_vector(const std::vector<std::string>& command,
 }
 
 // In the child: set up the streams and start the command. Only returns by
-// ending the child.
+// ending the child. A descriptor that cannot be made ends it with status
+// 126, which no case expects.
 [[noreturn]] void start(const std::vector<char*>& argv, const run_options& options, int in, int out,
                         int err)
 {
@@ -71,10 +73,14 @@ std::vector<char*> argument_vector(const std::vector<std::string>& command,
     std::signal(SIGPIPE, SIG_DFL);
     switch (options.how) {
     case streams::normal:
+    case streams::stdin_pipe:
         break;
-    case streams::stdout_full:
-        dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+    case streams::stdout_full: {
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (full < 0 || dup2(full, STDOUT_FILENO) < 0)
+            _exit(126);
         break;
+    }
     case streams::stdout_closed:
         close(STDOUT_FILENO);
         break;
@@ -91,10 +97,9 @@ std::vector<char*> argument_vector(const std::vector<std::string>& command,
     }
     case streams::stdout_reader_gone: {
         int gone[2];
-        if (pipe(gone) == 0) {
-            close(gone[0]);
-            dup2(gone[1], STDOUT_FILENO);
-        }
+        if (pipe2(gone, O_CLOEXEC) != 0 || dup2(gone[1], STDOUT_FILENO) < 0)
+            _exit(126);
+        close(gone[0]);
         break;
     }
     }
@@ -102,43 +107,118 @@ std::vector<char*> argument_vector(const std::vector<std::string>& command,
     exec(argv);
 }
 
-run_result run(const std::vector<std::string>& command, const std::string& input,
-               const run_options& options)
+// A temporary file that no other program started meanwhile inherits.
+std::FILE* private_file()
 {
-    // Files for input and output, so nothing can block whatever the program
-    // does or does not read. Standard error is a pipe, because a capped
-    // output limit applies to every file the program writes; it is closed
-    // on exec, so that a program started at the same time by another
-    // thread cannot hold it open.
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    int err[2];
-    if (in == nullptr || out == nullptr || pipe2(err, O_CLOEXEC) != 0)
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr || fcntl(fileno(file), F_SETFD, FD_CLOEXEC) != 0)
         throw std::runtime_error("cannot make the program's streams");
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::fflush(in);
-    std::rewind(in);
+    return file;
+}
 
-    const std::vector<char*> argv = argument_vector(command, options.arguments);
+// Where a run's input comes from: a file, whose offset each run shares and
+// leaves, or a pipe holding the whole input, whose writing end is closed
+// before the first run so that it ends where the input does.
+class input_source {
+public:
+    input_source(const std::string& input, bool through_pipe)
+    {
+        if (!through_pipe) {
+            file_ = private_file();
+            std::fwrite(input.data(), 1, input.size(), file_);
+            if (std::fflush(file_) != 0)
+                throw std::runtime_error("cannot write the program's input");
+            std::rewind(file_);
+            fd_ = fileno(file_);
+            return;
+        }
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            throw std::runtime_error("cannot make the program's streams");
+        fd_ = ends[0];
+        const bool fits = input.size() <= static_cast<std::size_t>(fcntl(ends[1], F_GETPIPE_SZ));
+        const bool written = fits
+            && write(ends[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+        close(ends[1]);
+        if (!written)
+            throw std::runtime_error("a pipe's input must fit the pipe");
+    }
+    input_source(const input_source&) = delete;
+    input_source& operator=(const input_source&) = delete;
+    ~input_source()
+    {
+        if (file_ != nullptr)
+            std::fclose(file_);
+        else
+            close(fd_);
+    }
+
+    int fd() const { return fd_; }
+
+    // What the runs left: a file's from its offset, which stays where it is,
+    // or the pipe's.
+    std::string rest() const
+    {
+        if (file_ == nullptr)
+            return read_to_end(fd_);
+        const off_t at = lseek(fd_, 0, SEEK_CUR);
+        std::string text;
+        char buffer[4096];
+        for (off_t offset = at; offset >= 0;) {
+            const ssize_t got = pread(fd_, buffer, sizeof buffer, offset);
+            if (got <= 0)
+                break;
+            text.append(buffer, static_cast<std::size_t>(got));
+            offset += got;
+        }
+        return text;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+};
+
+run_result run_once(const std::vector<char*>& argv, int in, const run_options& options)
+{
+    // A file for output, so nothing can block whatever the program does or
+    // does not write. Standard error is a pipe, because a capped output
+    // limit applies to every file the program writes; it is closed on
+    // exec, so that a program started at the same time by another thread
+    // cannot hold it open.
+    std::FILE* out = private_file();
+    int err[2];
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        std::fclose(out);
+        throw std::runtime_error("cannot make the program's streams");
+    }
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("cannot fork");
     if (pid == 0)
-        start(argv, options, fileno(in), fileno(out), err[1]);
+        start(argv, options, in, fileno(out), err[1]);
     close(err[1]);
     std::string complaint = read_to_end(err[0]);
     close(err[0]);
 
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    // The program shared the input file's offset, and left it where the
-    // rest begins.
     run_result result{contents(out), std::move(complaint),
-                      WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus),
-                      read_to_end(fileno(in))};
-    std::fclose(in);
+                      WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus), ""};
     std::fclose(out);
     return result;
+}
+
+std::vector<run_result> run(const std::vector<std::string>& command, const std::string& input,
+                            const run_options& options)
+{
+    const input_source in(input, options.how == streams::stdin_pipe);
+    const std::vector<char*> argv = argument_vector(command, options.arguments);
+    std::vector<run_result> results;
+    for (int i = 0; i < options.runs; ++i)
+        results.push_back(run_once(argv, in.fd(), options));
+    results.back().rest = in.rest();
+    return results;
 }
 
 // Under an emulator on a loaded machine a program has been seen to end at
@@ -152,19 +232,32 @@ bool did_not_start(const run_result& result)
 
 } // namespace
 
+std::vector<run_result> run_programs(const std::vector<std::string>& command,
+                                     const std::string& input, const run_options& options)
+{
+    constexpr int tries = 3;
+    const auto any_did_not_start = [](const std::vector<run_result>& results) {
+        return std::any_of(results.begin(), results.end(), did_not_start);
+    };
+    std::vector<run_result> results = run(command, input, options);
+    for (int tried = 1; tried < tries && any_did_not_start(results); ++tried)
+        results = run(command, input, options);
+    for (run_result& result : results) {
+        if (did_not_start(result)) {
+            result.err = "[the program under test did not start: status "
+                + std::to_string(result.status) + " and no output, " + std::to_string(tries)
+                + " times]";
+        }
+    }
+    return results;
+}
+
 run_result run_program(const std::vector<std::string>& command, const std::string& input,
                        const run_options& options)
 {
-    constexpr int tries = 3;
-    run_result result = run(command, input, options);
-    for (int tried = 1; tried < tries && did_not_start(result); ++tried)
-        result = run(command, input, options);
-    if (did_not_start(result)) {
-        result.err = "[the program under test did not start: status "
-            + std::to_string(result.status) + " and no output, " + std::to_string(tries)
-            + " times]";
-    }
-    return result;
+    run_options once = options;
+    once.runs = 1;
+    return run_programs(command, input, once).front();
 }
 
 void become(const std::vector<std::string>& command) { exec(argument_vector(command)); }

@@ -14,6 +14,7 @@ enum class streams {
     stdout_full,        // >/dev/full
     stdout_closed,      // >&-
     stdin_closed,       // <&-
+    stdin_pipe,         // input through a pipe, which cannot be sought
     stdout_capped,      // a file that cannot grow past output_cap bytes
     stdout_reader_gone, // a pipe whose reading end is already closed
 };
@@ -25,13 +26,17 @@ struct run_options {
     // Whether the program starts with SIGXFSZ ignored, for streams::stdout_capped;
     // it starts with the default action otherwise.
     bool file_size_signal_ignored = false;
+    // How many times the program runs, one run after another, each reading
+    // on from where the one before left its input.
+    int runs = 1;
 };
 
 struct run_result {
     std::string out;
     std::string err;
     int status; // the exit status, or 128 + the signal that ended it
-    std::string rest; // the input from where the program left the file's offset
+    std::string rest; // the input from where the program left it: a file's offset, or
+                      // what it did not read of a pipe
 };
 
 // Runs `command`: the program, or a launcher (an emulator) and its words
@@ -40,6 +45,11 @@ struct run_result {
 // if it never starts.
 run_result run_program(const std::vector<std::string>& command, const std::string& input,
                        const run_options& options = {});
+
+// The same, options.runs times over one input, a result for each run; the
+// last one's `rest` is what all of them left.
+std::vector<run_result> run_programs(const std::vector<std::string>& command,
+                                     const std::string& input, const run_options& options);
 
 // In a child process: becomes `command`, with the streams it already has.
 // Never returns.

@@ -57,26 +57,33 @@ void PrintTo(const wrong_program_case& c, std::ostream* os) { *os << c.platform 
 
 class AgainstAWrongProgram : public testing::TestWithParam<wrong_program_case> { };
 
+// The cases whose program leaves some of its input, or reads it in runs.
+const std::set<std::string> leaves_input = {"leaves_its_input_after_a_nul",
+                                            "leaves_its_input_with_the_rest_first",
+                                            "runs_twice_on_one_file", "leaves_a_pipe_its_rest"};
+
+std::set<std::string> with(std::set<std::string> names, const std::set<std::string>& more)
+{
+    names.insert(more.begin(), more.end());
+    return names;
+}
+
 // Every case of the runner's table that compares output; the one whose
 // program dies by SIGPIPE writes nothing that any mode changes.
-const std::set<std::string> posix_compared = {"copies_one_line",
-                                              "copies_nothing",
-                                              "copies_two_lines",
-                                              "passes_arguments",
-                                              "leaves_its_input_after_a_nul",
-                                              "runs_on_posix_only"};
-const std::set<std::string> posix_with_output
-    = {"copies_one_line", "copies_two_lines", "passes_arguments", "leaves_its_input_after_a_nul",
-       "runs_on_posix_only"};
+const std::set<std::string> posix_compared = with(
+    {"copies_one_line", "copies_nothing", "copies_two_lines", "passes_arguments",
+     "runs_on_posix_only"},
+    leaves_input);
+const std::set<std::string> posix_with_output = with(
+    {"copies_one_line", "copies_two_lines", "passes_arguments", "runs_on_posix_only"},
+    leaves_input);
 
 // On Windows every line end is "\r\n", so the right program fails each
 // case with a line.
-const std::set<std::string> windows_with_line_ends = {"copies_one_line",
-                                                      "copies_nothing",
-                                                      "copies_two_lines",
-                                                      "passes_arguments",
-                                                      "leaves_its_input_after_a_nul",
-                                                      "runs_on_windows_only"};
+const std::set<std::string> windows_with_line_ends = with(
+    {"copies_one_line", "copies_nothing", "copies_two_lines", "passes_arguments",
+     "runs_on_windows_only"},
+    leaves_input);
 
 const wrong_program_case wrong_program_cases[] = {
     {"posix", "right", {}},
@@ -95,7 +102,7 @@ const wrong_program_case wrong_program_cases[] = {
     // A case that only one platform runs is run there, and only there.
     {"posix", "posix_row", {"runs_on_posix_only"}},
     // What it leaves of its input is checked too.
-    {"posix", "greedy", {"leaves_its_input_after_a_nul"}},
+    {"posix", "greedy", leaves_input},
     {"windows", "crlf", {}},
     {"windows", "right", windows_with_line_ends},
     {"windows", "posix_row", windows_with_line_ends},
@@ -107,9 +114,9 @@ TEST_P(AgainstAWrongProgram, FailsExactlyTheCasesThatShowIt)
     const run_result result
         = run_runner({"--platform", c.platform, RUNNER_TABLE, "--", WRONG_PROGRAM, c.mode});
     EXPECT_EQ(failed_cases(result.out), c.failed) << result.out;
-    // Seven cases run on either platform, and the other's own case is skipped.
+    // Ten cases run on either platform, and the other's own case is skipped.
     EXPECT_EQ(last_line(result.out),
-              "table: " + std::to_string(7 - c.failed.size()) + " passed, "
+              "table: " + std::to_string(10 - c.failed.size()) + " passed, "
                   + std::to_string(c.failed.size()) + " failed, 1 skipped");
     EXPECT_EQ(result.status, c.failed.empty() ? 0 : 1) << result.err;
 }

@@ -116,15 +116,17 @@ std::string shown(const std::string& bytes)
     return text + "\"";
 }
 
-// The expected output, with a NaN of the sign the program printed, if it
-// printed one where a NaN is expected.
+// The expected output, with each NaN expected given the sign the program
+// printed there, if it printed a NaN there.
 std::string with_nan_as_printed(std::string expected, const std::string& out)
 {
-    const std::size_t at = expected.find(any_nan);
-    if (at == std::string::npos)
-        return expected;
-    const bool negative = at <= out.size() && out.compare(at, 4, "-nan") == 0;
-    return expected.replace(at, any_nan.size(), negative ? "-nan" : "nan");
+    for (std::size_t at = 0; (at = expected.find(any_nan, at)) != std::string::npos;) {
+        const bool negative = at <= out.size() && out.compare(at, 4, "-nan") == 0;
+        const std::string printed = negative ? "-nan" : "nan";
+        expected.replace(at, any_nan.size(), printed);
+        at += printed.size();
+    }
+    return expected;
 }
 
 // "" when the program did as the case says, or what went wrong.
@@ -137,23 +139,32 @@ std::string check(const dialogue_table& table, const table_case& c, const settin
         = defined(table, "file_size_signal", s.platform, "default") == "ignored";
     for (const auto& argument : c.arguments)
         options.arguments.push_back(expand(table, argument, s.platform));
-    const run_result result = run_program(s.command, expand(table, c.in, s.platform), options);
+    options.runs = static_cast<int>(c.runs.size());
+    const std::vector<run_result> results
+        = run_programs(s.command, expand(table, c.in, s.platform), options);
 
     std::ostringstream faults;
-    const auto compare
-        = [&](const char* what, const std::string& expected, const std::string& actual) {
-              if (expected != actual) {
-                  faults << "  " << what << " expected " << shown(expected) << "\n"
-                         << "  " << std::string(std::char_traits<char>::length(what), ' ')
-                         << "      got " << shown(actual) << "\n";
-              }
-          };
-    compare("stdout", with_nan_as_printed(expand_written(table, c.out, s.platform), result.out),
-            result.out);
-    compare("stderr", expand_written(table, c.err, s.platform), result.err);
-    compare("status", std::to_string(c.status), std::to_string(result.status));
+    const auto compare = [&](const std::string& what, const std::string& expected,
+                             const std::string& actual) {
+        if (expected != actual) {
+            faults << "  " << what << " expected " << shown(expected) << "\n"
+                   << "  " << std::string(what.size(), ' ') << "      got " << shown(actual)
+                   << "\n";
+        }
+    };
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const expected_run& expected = c.runs[i];
+        const run_result& result = results[i];
+        // The first run's streams are named plainly; later ones by their run.
+        const std::string run = i == 0 ? "" : "run " + std::to_string(i + 1) + " ";
+        compare(run + "stdout",
+                with_nan_as_printed(expand_written(table, expected.out, s.platform), result.out),
+                result.out);
+        compare(run + "stderr", expand_written(table, expected.err, s.platform), result.err);
+        compare(run + "status", std::to_string(expected.status), std::to_string(result.status));
+    }
     if (c.checks_rest)
-        compare("rest", expand(table, c.rest, s.platform), result.rest);
+        compare("rest", expand(table, c.rest, s.platform), results.back().rest);
     return faults.str();
 }
 
