@@ -65,6 +65,18 @@ $present"
     (cd "$dir" && sha256sum --quiet --strict -c SHA256SUMS) || fail "$dir: a sum does not match"
 }
 
+# Fails unless the bill of materials in the folder is named by its
+# content: its documentNamespace ends in the SHA-256 of the sums of every
+# other file of the release, as SHA256SUMS lists them before its own line.
+namespace_follows_sums() {
+    local dir=$1 sbom name sum
+    sbom=$(cd "$dir" && ls -- *.spdx.json)
+    name=${sbom%.spdx.json}
+    sum=$(grep -v "  \*\?$sbom\$" "$dir/SHA256SUMS" | sha256sum | cut -c1-64)
+    grep -Fq "\"documentNamespace\": \"https://spdx.org/spdxdocs/$name-$sum\"" "$dir/$sbom" \
+        || fail "$dir/$sbom is not named by the sums of the release: $(grep -F documentNamespace "$dir/$sbom")"
+}
+
 # Fails unless each line given stands in the file as a whole line, so
 # that a version must be named exactly (2.3 is not 2.36).
 has_lines() {

@@ -81,6 +81,7 @@ expect passes "a failure said as expected" failed_saying close 1 "trapezoid: los
 expect fails "status 1 with no message" failed_saying close 1 "" "trapezoid: lost"
 expect fails "the message with status 0" failed_saying close 0 "trapezoid: lost" "trapezoid: lost"
 expect fails "another message" failed_saying close 1 "trapezoid: kept" "trapezoid: lost"
+expect fails "the message said twice" failed_saying close 1 $'trapezoid: lost\ntrapezoid: lost' "trapezoid: lost"
 expect fails "status 2 saying the message" failed_saying close 2 "trapezoid: lost" "trapezoid: lost"
 
 listing=$'top/b\ntop/a'
@@ -102,6 +103,20 @@ expect fails "a sum that does not match" sums_cover "$dist"
 (cd "$dist" && echo one >one.tar.gz && sha256sum one.tar.gz sbom.spdx.json >SHA256SUMS \
     && sha256sum one.tar.gz >>SHA256SUMS)
 expect fails "a file listed twice" sums_cover "$dist"
+
+# The namespace is the SHA-256 of the sums above the SBOM's own line.
+rm -f "$dist"/*
+echo one >"$dist/t-1.tar.gz"
+(cd "$dist" && sha256sum t-1.tar.gz >SHA256SUMS)
+sum=$(sha256sum <"$dist/SHA256SUMS" | cut -c1-64)
+sbom() { printf '{\n  "documentNamespace": "https://spdx.org/spdxdocs/%s",\n}\n' "$1" >"$dist/t-1.spdx.json"; }
+sbom "t-1-$sum"
+(cd "$dist" && sha256sum t-1.spdx.json >>SHA256SUMS)
+expect passes "a namespace named by the release's sums" namespace_follows_sums "$dist"
+sbom "t-1-$(echo t-1 | sha256sum | cut -c1-64)"
+expect fails "a namespace named by the release's name" namespace_follows_sums "$dist"
+sbom "t-1-$sum-2"
+expect fails "a namespace longer than the sums' sum" namespace_follows_sums "$dist"
 
 printf '%s\n' "The GNU C Library (glibc) 2.36" "  Licence: LGPL-2.1-or-later" >"$work/notice"
 expect passes "a notice naming the version" has_lines "$work/notice" "The GNU C Library (glibc) 2.36"
