@@ -77,6 +77,20 @@ namespace_follows_sums() {
         || fail "$dir/$sbom is not named by the sums of the release: $(grep -F documentNamespace "$dir/$sbom")"
 }
 
+# Fails unless the notice names each library the program holds code of:
+# given a file of the program's symbols and, as TITLE=FILE, each library's
+# title as the notice writes it and a file of the symbols its archive
+# defines, one a line.
+names_what_it_carries() {
+    local notice=$1 symbols=$2 pair title
+    shift 2
+    for pair in "$@"; do
+        title=${pair%%=*}
+        [ -z "$(comm -12 <(sort -u "$symbols") <(sort -u "${pair#*=}"))" ] \
+            || grep -Fq "$title " "$notice" || fail "$notice does not name $title, whose code the program holds"
+    done
+}
+
 # Fails unless each line given stands in the file as a whole line, so
 # that a version must be named exactly (2.3 is not 2.36).
 has_lines() {

@@ -126,5 +126,17 @@ expect fails "a notice naming the start of the version" has_lines "$work/notice"
 expect fails "a notice lacking one of two lines" has_lines "$work/notice" \
     "The GNU C Library (glibc) 2.36" "GCC's runtime libraries (libgcc) 12.2.0"
 
+printf '%s\n' exp printf main >"$work/program.symbols"
+printf '%s\n' exp printf >"$work/libc.symbols"
+printf '%s\n' __udivti3 >"$work/libgcc.symbols"
+printf '%s\n' "musl 1.2.3" "  Licence: MIT" >"$work/notice"
+expect passes "a notice naming the C library the program holds" names_what_it_carries "$work/notice" \
+    "$work/program.symbols" "musl=$work/libc.symbols" "GCC's runtime library libgcc=$work/libgcc.symbols"
+expect fails "a notice naming another C library" names_what_it_carries "$work/notice" \
+    "$work/program.symbols" "The GNU C Library (glibc)=$work/libc.symbols"
+echo __udivti3 >>"$work/program.symbols"
+expect fails "a notice leaving out libgcc, whose code the program holds" names_what_it_carries \
+    "$work/notice" "$work/program.symbols" "musl=$work/libc.symbols" "GCC's runtime library libgcc=$work/libgcc.symbols"
+
 echo "ci checks: $passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -6,8 +6,18 @@
 if(CMAKE_CROSSCOMPILING OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()
+if(NOT EXISTS ${debian_dir}/changelog)
+  return()
+endif()
 find_program(DPKG_BUILDPACKAGE dpkg-buildpackage)
-if(NOT DPKG_BUILDPACKAGE OR NOT EXISTS ${debian_dir}/changelog)
+if(NOT DPKG_BUILDPACKAGE)
+  # The package preset builds this target: it says what is missing.
+  add_custom_target(deb
+    COMMAND ${CMAKE_COMMAND} -E echo
+            "trapezoid: the Debian package is built by dpkg-buildpackage, which is not installed:"
+            "install dpkg-dev and debhelper (and the Build-Depends of packaging/debian/control)"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
   return()
 endif()
 add_custom_target(deb

@@ -63,7 +63,7 @@ include(cmake/third_party.cmake)
 set(CPACK_PACKAGE_VENDOR "trapezoid maintainers")
 # A source archive holds the sources alone: no build trees, no npm
 # packages, and no dot folders (git's, editors'). The release's source
-# tarball is git's own archive; see dist.cmake.
+# tarball is git's own archive; see make_dist.cmake.
 set(CPACK_SOURCE_IGNORE_FILES "/build/" "/_build/" "/obj-[^/]*/" "/node_modules/" "/\\\\.[^/]+/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
@@ -82,6 +82,10 @@ if(WASI)
   set(CPACK_SYSTEM_NAME web)
   set(CPACK_COMPONENTS_ALL page)
 endif()
+# The release's archives are packed by make_dist.cmake, byte for byte the
+# same wherever they are made; one packed here by cpack is named apart, so
+# that it is never taken for one of them.
+set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}-local")
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # Read by cpack itself, to date every archive member, where the tree has
 # the changelog.

@@ -1,11 +1,12 @@
-# What a self-contained program, or the page's module, carries of other
-# projects' code: the C library (glibc, mingw-w64's runtime, wasi-libc),
-# GCC's runtime libraries, and fast_float. Its archive ships THIRD-PARTY,
-# naming each with its version, its licence and where its source is, read
-# off the toolchain the program is built with; and in licenses/ the texts
-# those licences ask to travel with a binary: the Debian copyright file of
-# the package each was linked from, which holds its notices, and the texts
-# Debian keeps apart (LGPL-2.1 for glibc, GPL-3 for GCC's libraries).
+# What a self-contained program, or the page, carries of other projects'
+# code: the C library (musl, glibc, mingw-w64's runtime, wasi-libc), GCC's
+# runtime libraries, fast_float, and the page's npm packages. Its archive
+# ships THIRD-PARTY, naming each with its version, its licence and where
+# its source is, read off the toolchain the program is built with; and in
+# licenses/ the texts those licences ask to travel with a binary: the
+# Debian copyright file of the package each was linked from, which holds
+# its notices, and every licence text that file names in Debian's
+# /usr/share/common-licenses, which a reader elsewhere does not have.
 if(NOT (TRAPEZOID_SELF_CONTAINED OR WASI))
   return()
 endif()
@@ -31,7 +32,8 @@ function(trapezoid_debian_package file prefix)
   endif()
   file(REAL_PATH "${file}" file)
   execute_process(COMMAND ${TRAPEZOID_DPKG_QUERY} -S ${file} OUTPUT_VARIABLE owner ERROR_QUIET)
-  string(REGEX MATCH "^[^:,]+" package "${owner}")
+  # The first owner, with its architecture where it has one (musl-dev:arm64).
+  string(REGEX MATCH "^[^:,]+(:[a-z0-9]+)?" package "${owner}")
   if(NOT package)
     return()
   endif()
@@ -46,14 +48,24 @@ function(trapezoid_debian_package file prefix)
   set(${prefix}_version ${version} PARENT_SCOPE)
   set(${prefix}_source ${source} PARENT_SCOPE)
   set(${prefix}_source_version ${source_version} PARENT_SCOPE)
-  if(EXISTS /usr/share/doc/${package}/copyright)
-    set(${prefix}_copyright /usr/share/doc/${package}/copyright PARENT_SCOPE)
+  string(REGEX REPLACE ":.*" "" name "${package}")
+  if(EXISTS /usr/share/doc/${name}/copyright)
+    set(${prefix}_copyright /usr/share/doc/${name}/copyright PARENT_SCOPE)
   endif()
 endfunction()
 
 set(notice "")
 set(licence_files "") # source|name in licenses/ pairs
-set(embeds "")        # name|version|licence for the bill of materials
+set(embeds "")        # name|version|licence|notices in licenses/, for the bill of materials
+
+# The texts of /usr/share/common-licenses that a copyright file names.
+function(trapezoid_common_licences copyright out)
+  file(STRINGS ${copyright} lines REGEX "/usr/share/common-licenses/")
+  string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9+_.-]*[A-Za-z0-9+_-]" named "${lines}")
+  string(REPLACE "/usr/share/common-licenses/" "" named "${named}")
+  list(REMOVE_DUPLICATES named)
+  set(${out} ${named} PARENT_SCOPE)
+endfunction()
 
 # Adds a library's entry. TITLE and VERSION name it; LICENCE says its
 # licence in words, SPDX as an expression; UPSTREAM is where its authors
@@ -63,10 +75,18 @@ function(trapezoid_embeds key)
   cmake_parse_arguments(PARSE_ARGV 1 it "" "TITLE;VERSION;LICENCE;SPDX;UPSTREAM;FILE" "TEXTS")
   trapezoid_debian_package("${it_FILE}" debian)
   set(entry "\n${it_TITLE} ${it_VERSION}\n  Licence: ${it_LICENCE}")
-  foreach(text IN LISTS it_TEXTS)
+  set(texts ${it_TEXTS})
+  if(debian_copyright)
+    trapezoid_common_licences(${debian_copyright} named)
+    list(APPEND texts ${named})
+    list(REMOVE_DUPLICATES texts)
+  endif()
+  foreach(text IN LISTS texts)
     if(EXISTS /usr/share/common-licenses/${text})
+      # Some are links to others (GPL to GPL-3): the text goes under each name.
+      file(REAL_PATH /usr/share/common-licenses/${text} source)
       string(APPEND entry "\n  Text: licenses/${text}")
-      list(APPEND licence_files "/usr/share/common-licenses/${text}|${text}")
+      list(APPEND licence_files "${source}|${text}")
     endif()
   endforeach()
   if(debian_package)
@@ -79,6 +99,7 @@ function(trapezoid_embeds key)
   else()
     string(APPEND entry "\n  Source: ${it_UPSTREAM}")
   endif()
+  set(copyright_name "")
   if(debian_copyright)
     # One package's copyright file serves all it provides (libgcc, libssp).
     set(copyright_name ${key}.copyright)
@@ -94,7 +115,13 @@ function(trapezoid_embeds key)
   endif()
   set(notice "${notice}${entry}\n" PARENT_SCOPE)
   set(licence_files ${licence_files} PARENT_SCOPE)
-  set(embeds ${embeds} "${key}|${it_VERSION}|${it_SPDX}" PARENT_SCOPE)
+  # The bill of materials names the very build: Debian's version of it,
+  # where it came from Debian.
+  set(version ${it_VERSION})
+  if(debian_version)
+    set(version ${debian_version})
+  endif()
+  set(embeds ${embeds} "${key}|${version}|${it_SPDX}|${copyright_name}" PARENT_SCOPE)
 endfunction()
 
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.a
@@ -103,24 +130,37 @@ if(WIN32)
   trapezoid_macro_of(_mingw.h __MINGW64_VERSION_MAJOR major)
   trapezoid_macro_of(_mingw.h __MINGW64_VERSION_MINOR minor)
   trapezoid_macro_of(_mingw.h __MINGW64_VERSION_BUGFIX bugfix)
-  find_file(TRAPEZOID_MINGW_HEADER _mingw.h PATHS ${CMAKE_FIND_ROOT_PATH} /usr/share/mingw-w64
-    PATH_SUFFIXES include NO_DEFAULT_PATH)
-  # Its string conversions and formatting (gdtoa, mingw_pformat) are
-  # under David Gay's and Lucent's notices, which its copyright file holds.
+  # The runtime is linked from its libraries, whose package is not the
+  # headers' one. Its string conversions and formatting (gdtoa,
+  # mingw_pformat) are under David Gay's and Lucent's notices, which its
+  # copyright file holds.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libmingwex.a
+    OUTPUT_VARIABLE mingwex OUTPUT_STRIP_TRAILING_WHITESPACE)
   trapezoid_embeds(mingw-w64-runtime TITLE "mingw-w64's runtime" VERSION ${major}.${minor}.${bugfix}
     LICENCE "the Zope Public License 2.1, with parts in the public domain and gdtoa
     under Lucent's and David Gay's notices (ZPL-2.1 AND LicenseRef-gdtoa)"
     SPDX "ZPL-2.1 AND LicenseRef-gdtoa" UPSTREAM "https://www.mingw-w64.org/"
-    FILE "${TRAPEZOID_MINGW_HEADER}")
+    FILE "${mingwex}")
 elseif(WASI)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} --target=${CMAKE_CXX_COMPILER_TARGET} -print-file-name=libc.a
     OUTPUT_VARIABLE libc OUTPUT_STRIP_TRAILING_WHITESPACE)
   trapezoid_debian_package("${libc}" wasi_libc)
   trapezoid_embeds(wasi-libc TITLE "wasi-libc, with musl and cloudlibc" VERSION "${wasi_libc_version}"
-    LICENCE "the MIT licence (musl), the BSD 2-clause licence (cloudlibc), and others
-    its copyright file names (MIT AND BSD-2-Clause AND LicenseRef-wasi-libc)"
-    SPDX "MIT AND BSD-2-Clause AND LicenseRef-wasi-libc"
+    LICENCE "the MIT licence (musl), the BSD 2-clause licence (cloudlibc), CC0 1.0,
+    and others its copyright file names
+    (MIT AND BSD-2-Clause AND CC0-1.0 AND LicenseRef-wasi-libc)"
+    SPDX "MIT AND BSD-2-Clause AND CC0-1.0 AND LicenseRef-wasi-libc"
     UPSTREAM "https://github.com/WebAssembly/wasi-libc" FILE "${libc}")
+elseif(TRAPEZOID_C_LIBRARY STREQUAL "musl")
+  set(libc ${TRAPEZOID_C_LIBRARY_ARCHIVE})
+  trapezoid_debian_package("${libc}" musl)
+  string(REGEX REPLACE "-[^-]*$" "" musl_version "${musl_version}")
+  trapezoid_embeds(musl TITLE "musl" VERSION "${musl_version}"
+    LICENCE "the MIT licence, with parts under the BSD and ISC licences and in the
+    public domain, as its copyright file says (MIT AND BSD-2-Clause AND BSD-3-Clause
+    AND ISC AND LicenseRef-musl)"
+    SPDX "MIT AND BSD-2-Clause AND BSD-3-Clause AND ISC AND LicenseRef-musl"
+    UPSTREAM "https://musl.libc.org/releases/musl-${musl_version}.tar.gz" FILE "${libc}")
 else()
   trapezoid_macro_of(features.h __GLIBC__ major)
   trapezoid_macro_of(features.h __GLIBC_MINOR__ minor)
@@ -166,8 +206,26 @@ trapezoid_embeds(fast_float TITLE fast_float VERSION "${TRAPEZOID_FAST_FLOAT_VER
   UPSTREAM "https://github.com/fastfloat/fast_float"
   FILE "${TRAPEZOID_FAST_FLOAT_INCLUDE}/fast_float/fast_float.h")
 
+# The page's own scripts from npm, at the versions package-lock.json pins,
+# with the licence texts the page's folder holds beside them.
 if(WASI)
-  set(what "The page's WebAssembly module is linked statically, so it carries")
+  file(READ ${PROJECT_SOURCE_DIR}/web/package-lock.json lock)
+  set(modules @xterm/xterm @xterm/addon-fit @bjorn3/browser_wasi_shim)
+  set(titles "xterm.js, the terminal" "xterm.js's fit addon" "browser_wasi_shim, the WASI shim")
+  set(licences "the MIT licence (MIT)" "the MIT licence (MIT)"
+    "the MIT licence or Apache-2.0, at the recipient's choice (MIT OR Apache-2.0)")
+  set(texts "xterm.LICENSE" "addon-fit.LICENSE" "wasi/LICENSE-MIT and wasi/LICENSE-APACHE")
+  set(upstreams https://github.com/xtermjs/xterm.js https://github.com/xtermjs/xterm.js
+    https://github.com/bjorn3/browser_wasi_shim)
+  foreach(module title licence text upstream IN ZIP_LISTS modules titles licences texts upstreams)
+    string(JSON version GET "${lock}" packages "node_modules/${module}" version)
+    string(APPEND notice "\n${title} ${version}\n  Licence: ${licence}\n  Text: ${text}
+  Source: npm's package ${module} ${version}; upstream, ${upstream}\n")
+  endforeach()
+endif()
+
+if(WASI)
+  set(what "The page's WebAssembly module is linked statically, and the page\nruns scripts of others, so it carries")
   set(component page)
 else()
   set(what "This program is linked statically, so it carries")
