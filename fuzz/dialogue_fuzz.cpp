@@ -7,6 +7,7 @@
 // whole (within what same_bound allows), and the count as strtoll reads it
 // in base 10.
 #include "console/dialogue.hpp"
+#include "support/captured_text.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -140,21 +141,6 @@ std::string printed(double value)
     return text;
 }
 
-// An in-memory output stream and the text written to it.
-struct memory_stream {
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* file = open_memstream(&data, &size);
-
-    std::string close()
-    {
-        std::fclose(file);
-        std::string text(data, size);
-        std::free(data);
-        return text;
-    }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -163,8 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const reference_reading expected = read_by_reference(bytes);
 
     std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
-    memory_stream out;
-    memory_stream err;
+    testing_support::memory_stream out;
+    testing_support::memory_stream err;
     require(in != nullptr && out.file != nullptr && err.file != nullptr, "streams open");
 
     last_call = {};

@@ -4,6 +4,7 @@
 // report line that is lost is the last thing written, and an output that
 // fails only when it is closed is reported too.
 #include "console/dialogue.hpp"
+#include "support/captured_text.hpp"
 #include "support/test_streams.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <string>
 
 namespace {
+
+using testing_support::rest_of;
 
 struct failing_case {
     std::string name;
@@ -106,14 +109,6 @@ INSTANTIATE_TEST_SUITE_P(Streams, FailingInput, testing::ValuesIn(failing_cases)
                              return test.param.name;
                          });
 
-std::string rest_of(std::FILE* in)
-{
-    std::string rest;
-    for (int c = std::getc(in); c != EOF; c = std::getc(in))
-        rest += static_cast<char>(c);
-    return rest;
-}
-
 // Were the failure of the second prompt let pass, the count would be read,
 // the area computed, and the report's write fail again with a second line.
 TEST(FailingOutput, AtTheSecondPromptStopsTheRunBeforeTheCountIsRead)
@@ -142,21 +137,6 @@ TEST(FailingOutput, AtTheSecondPromptStopsTheRunBeforeTheCountIsRead)
     std::free(err_text);
 }
 
-// The memory stream behind err, read back once it is closed.
-struct captured_err {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&text, &size);
-
-    std::string close()
-    {
-        std::fclose(stream);
-        std::string said(text, size);
-        std::free(text);
-        return said;
-    }
-};
-
 // At a terminal the first report line goes out on its own. Were its loss
 // let pass, the second line would follow it once the device recovered,
 // and the screen would show an answer under a failure.
@@ -166,11 +146,11 @@ TEST(FailingOutput, AfterALostReportLineWritesNothingMore)
     std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
     std::string shown;
     std::FILE* out = testing_support::failing_once_past(shown, both_prompts.size() + 1);
-    captured_err err;
-    ASSERT_TRUE(in != nullptr && out != nullptr && err.stream != nullptr);
+    testing_support::memory_stream err;
+    ASSERT_TRUE(in != nullptr && out != nullptr && err.file != nullptr);
     ASSERT_EQ(std::setvbuf(out, nullptr, _IOLBF, BUFSIZ), 0);
 
-    const int status = console::run_dialogue(in, out, err.stream);
+    const int status = console::run_dialogue(in, out, err.file);
     EXPECT_EQ(status, EXIT_FAILURE);
     EXPECT_EQ(shown, both_prompts);
     EXPECT_EQ(err.close(), "trapezoid: cannot write to standard output: Input/output error\n");
@@ -185,12 +165,12 @@ TEST(FailingOutput, UnbufferedIsCaughtByItsErrorFlagBeforeAnythingIsRead)
     std::string bytes = "0 100\n4\n";
     std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
     std::FILE* out = std::fopen("/dev/full", "w");
-    captured_err err;
-    ASSERT_TRUE(in != nullptr && out != nullptr && err.stream != nullptr);
+    testing_support::memory_stream err;
+    ASSERT_TRUE(in != nullptr && out != nullptr && err.file != nullptr);
     ASSERT_EQ(std::setvbuf(out, nullptr, _IONBF, 0), 0);
 
     computed = false;
-    EXPECT_EQ(console::run_dialogue(in, out, err.stream, must_not_compute), EXIT_FAILURE);
+    EXPECT_EQ(console::run_dialogue(in, out, err.file, must_not_compute), EXIT_FAILURE);
     EXPECT_FALSE(computed);
     EXPECT_EQ(err.close(), "trapezoid: cannot write to standard output: No space left on device\n");
     EXPECT_EQ(rest_of(in), bytes);
@@ -204,11 +184,11 @@ TEST(FailingOutput, ThatFailsOnlyWhenClosedIsReported)
     std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
     std::string shown;
     std::FILE* out = testing_support::failing_on_close(shown);
-    captured_err err;
-    ASSERT_TRUE(in != nullptr && out != nullptr && err.stream != nullptr);
+    testing_support::memory_stream err;
+    ASSERT_TRUE(in != nullptr && out != nullptr && err.file != nullptr);
 
-    EXPECT_EQ(console::run_dialogue(in, out, err.stream), EXIT_SUCCESS);
-    EXPECT_FALSE(console::close_output(out, err.stream));
+    EXPECT_EQ(console::run_dialogue(in, out, err.file), EXIT_SUCCESS);
+    EXPECT_FALSE(console::close_output(out, err.file));
     EXPECT_EQ(shown,
               both_prompts
                   + "The approximate total area using\nthe trapezoidal method is: 14.204645");

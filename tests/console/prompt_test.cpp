@@ -1,7 +1,7 @@
 // Each prompt must reach the user before the program waits for the answer,
 // both over pipes (where stdio would otherwise hold it in its buffer) and
 // at a terminal.
-#include "table/run_program.hpp"
+#include "support/become.hpp"
 
 #include <gtest/gtest.h>
 

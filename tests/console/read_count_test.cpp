@@ -1,6 +1,7 @@
 // The count reader: what it accepts, what it refuses, what it leaves unread
 // for whoever reads the stream next, and how a failing stream is reported.
 #include "console/reading.hpp"
+#include "support/captured_text.hpp"
 #include "support/test_streams.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string>
 
 namespace {
+
+using testing_support::rest_of;
 
 using console::read_count;
 using console::read_fault;
@@ -25,14 +28,6 @@ struct count_case {
 };
 
 void PrintTo(const count_case& c, std::ostream* os) { *os << c.name; }
-
-std::string rest_of(std::FILE* in)
-{
-    std::string rest;
-    for (int c = std::getc(in); c != EOF; c = std::getc(in))
-        rest += static_cast<char>(c);
-    return rest;
-}
 
 class ReadCount : public testing::TestWithParam<count_case> { };
 

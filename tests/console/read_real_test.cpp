@@ -6,6 +6,7 @@
 // them correctly; the ties where some strtod misrounds have bits of their
 // own, from an independent computation.
 #include "console/reading.hpp"
+#include "support/captured_text.hpp"
 #include "support/test_streams.hpp"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@
 
 namespace {
 
+using testing_support::rest_of;
+
 using console::read_fault;
 using console::read_real;
 
@@ -38,14 +41,6 @@ struct real_case {
 };
 
 void PrintTo(const real_case& c, std::ostream* os) { *os << c.name; }
-
-std::string rest_of(std::FILE* in)
-{
-    std::string rest;
-    for (int c = std::getc(in); c != EOF; c = std::getc(in))
-        rest += static_cast<char>(c);
-    return rest;
-}
 
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 

@@ -2,7 +2,8 @@
 // file, whose offset the program moves back to just after the count, and
 // in a pipe, which it reads a byte at a time, taking only the one
 // character that ends the count.
-#include "table/run_program.hpp"
+#include "support/become.hpp"
+#include "support/captured_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace {
+
+using testing_support::rest_of;
 
 const std::string answers = "0 100\n4 and more\nnext line\n";
 
@@ -30,15 +33,6 @@ int run_on(int in)
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-}
-
-std::string rest_of(int fd)
-{
-    std::string rest;
-    char buffer[256];
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-        rest.append(buffer, static_cast<std::size_t>(got));
-    return rest;
 }
 
 TEST(WhatFollowsTheCount, StaysInAFile)

@@ -2,6 +2,8 @@
 // case asks.
 #include "table/run_program.hpp"
 
+#include "support/captured_text.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -17,26 +19,11 @@
 namespace testing_support {
 namespace {
 
+// All that was written to the file.
 std::string contents(std::FILE* file)
 {
     std::rewind(file);
-    std::string text;
-    for (int c = std::getc(file); c != EOF; c = std::getc(file))
-        text += static_cast<char>(c);
-    return text;
-}
-
-std::string read_to_end(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) != 0;) {
-        if (got > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
-        else if (errno != EINTR)
-            break;
-    }
-    return text;
+    return rest_of(file);
 }
 
 // The argument vector is made before fork: a child of a process with
@@ -160,7 +147,7 @@ public:
     std::string rest() const
     {
         if (file_ == nullptr)
-            return read_to_end(fd_);
+            return rest_of(fd_);
         const off_t at = lseek(fd_, 0, SEEK_CUR);
         std::string text;
         char buffer[4096];
@@ -198,7 +185,7 @@ run_result run_once(const std::vector<char*>& argv, int in, const run_options& o
     if (pid == 0)
         start(argv, options, in, fileno(out), err[1]);
     close(err[1]);
-    std::string complaint = read_to_end(err[0]);
+    std::string complaint = rest_of(err[0]);
     close(err[0]);
 
     int wstatus = 0;
@@ -259,7 +246,5 @@ run_result run_program(const std::vector<std::string>& command, const std::strin
     once.runs = 1;
     return run_programs(command, input, once).front();
 }
-
-void become(const std::vector<std::string>& command) { exec(argument_vector(command)); }
 
 } // namespace testing_support

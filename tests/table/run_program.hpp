@@ -51,8 +51,4 @@ run_result run_program(const std::vector<std::string>& command, const std::strin
 std::vector<run_result> run_programs(const std::vector<std::string>& command,
                                      const std::string& input, const run_options& options);
 
-// In a child process: becomes `command`, with the streams it already has.
-// Never returns.
-[[noreturn]] void become(const std::vector<std::string>& command);
-
 } // namespace testing_support
