@@ -14,12 +14,6 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${processor})
 set(CMAKE_CXX_COMPILER ${TRAPEZOID_TRIPLE}-g++)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${TRAPEZOID_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
 # qemu names a few processors its own way.
 set(qemu_names i686 i386 arm arm powerpc64le ppc64le)
 list(FIND qemu_names ${processor} at)

@@ -1,6 +1,6 @@
 // The arithmetic contract the area code relies on: IEEE 754 binary64,
 // round to nearest, every operation rounded to binary64 before its result
-// is used. The build also turns off FMA contraction; see CMakeLists.txt.
+// is used. The build also turns off FMA contraction; see src/area/CMakeLists.txt.
 #pragma once
 
 #include <cfloat>

@@ -65,6 +65,14 @@ struct scanner {
         next();
     }
     bool at(int lower) const { return c != EOF && ascii_lower(c) == lower; }
+    // Takes an optional sign; true if it was a minus.
+    bool take_sign()
+    {
+        const bool minus = c == '-';
+        if (c == '+' || c == '-')
+            take();
+        return minus;
+    }
     bool at_digit(int base) const { return is_digit_in(c, base); }
 };
 
@@ -118,11 +126,7 @@ bool scan_exponent(scanner& s, int letter, std::int64_t& exponent)
     if (!s.at(letter))
         return true;
     s.take();
-    bool negative = false;
-    if (s.c == '+' || s.c == '-') {
-        negative = s.c == '-';
-        s.take();
-    }
+    const bool negative = s.take_sign();
     if (!s.at_digit(10))
         return false;
     for (; s.at_digit(10); s.take())
@@ -214,11 +218,7 @@ bool scan_nan(scanner& s, double& value)
 // double nearest to it. False if what was taken is not a whole number.
 bool scan_number(scanner& s, double& value)
 {
-    bool negative = false;
-    if (s.c == '+' || s.c == '-') {
-        negative = s.c == '-';
-        s.take();
-    }
+    const bool negative = s.take_sign();
     bool whole = false;
     if (s.at('i'))
         whole = scan_infinity(s, value);

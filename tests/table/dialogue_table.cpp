@@ -19,6 +19,12 @@ const std::map<std::string, streams> stream_kinds = {
     {"stdout_reader_gone", streams::stdout_reader_gone},
 };
 
+// C's escapes, but for \xNN.
+const std::map<char, char> escapes = {
+    {'n', '\n'}, {'t', '\t'}, {'r', '\r'},  {'v', '\v'},
+    {'f', '\f'}, {'0', '\0'}, {'\\', '\\'}, {'"', '"'},
+};
+
 // One line of the file, taken apart into words and quoted pieces.
 class line_reader {
 public:
@@ -124,43 +130,19 @@ private:
             if (at_ >= text_.size())
                 fail("a backslash ends the line");
             const char e = text_[at_++];
-            switch (e) {
-            case 'n':
-                text += '\n';
-                break;
-            case 't':
-                text += '\t';
-                break;
-            case 'r':
-                text += '\r';
-                break;
-            case 'v':
-                text += '\v';
-                break;
-            case 'f':
-                text += '\f';
-                break;
-            case '0':
-                text += '\0';
-                break;
-            case '\\':
-                text += '\\';
-                break;
-            case '"':
-                text += '"';
-                break;
-            case 'x': {
+            if (e == 'x') {
                 const std::string hex = text_.substr(at_, 2);
                 if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0]))
                     || !std::isxdigit(static_cast<unsigned char>(hex[1])))
                     fail("\\x takes two hexadecimal digits");
                 text += static_cast<char>(std::stoi(hex, nullptr, 16));
                 at_ += 2;
-                break;
+                continue;
             }
-            default:
+            const auto escaped = escapes.find(e);
+            if (escaped == escapes.end())
                 fail(std::string("unknown escape \\") + e);
-            }
+            text += escaped->second;
         }
     }
 
@@ -168,6 +150,16 @@ private:
     int number_;
     const std::string& text_;
     std::size_t at_ = 0;
+};
+
+// The keys whose value is a text, and where in a case each goes: out and err
+// to the run that the latest `again` began.
+const std::map<std::string, pieces& (*)(table_case&)> texts_of_a_case = {
+    {"cap", [](table_case& c) -> pieces& { return c.cap; }},
+    {"in", [](table_case& c) -> pieces& { return c.in; }},
+    {"out", [](table_case& c) -> pieces& { return c.runs.back().out; }},
+    {"err", [](table_case& c) -> pieces& { return c.runs.back().err; }},
+    {"rest", [](table_case& c) -> pieces& { return c.rest; }},
 };
 
 bool known(const std::vector<std::string>& platforms, const std::string& name)
@@ -314,14 +306,10 @@ dialogue_table read_table(const std::string& path)
             current->runs.back().status = static_cast<int>(line.count());
         } else if (key == "again") {
             current->runs.emplace_back();
-        } else if (key == "cap" || key == "in" || key == "out" || key == "err" || key == "rest") {
+        } else if (const auto field = texts_of_a_case.find(key); field != texts_of_a_case.end()) {
             if (key == "rest")
                 current->checks_rest = true;
-            continued = key == "cap" ? &current->cap
-                : key == "in"        ? &current->in
-                : key == "out"       ? &current->runs.back().out
-                : key == "err"       ? &current->runs.back().err
-                                     : &current->rest;
+            continued = &field->second(*current);
             line.rest_as_pieces(*continued);
         } else {
             line.fail("unknown key " + key);

@@ -34,7 +34,7 @@ struct run_options {
 struct run_result {
     std::string out;
     std::string err;
-    int status; // the exit status, or 128 + the signal that ended it
+    int status;       // the exit status, or 128 + the signal that ended it
     std::string rest; // the input from where the program left it: a file's offset, or
                       // what it did not read of a pipe
 };

@@ -58,9 +58,9 @@ void PrintTo(const wrong_program_case& c, std::ostream* os) { *os << c.platform 
 class AgainstAWrongProgram : public testing::TestWithParam<wrong_program_case> { };
 
 // The cases whose program leaves some of its input, or reads it in runs.
-const std::set<std::string> leaves_input = {"leaves_its_input_after_a_nul",
-                                            "leaves_its_input_with_the_rest_first",
-                                            "runs_twice_on_one_file", "leaves_a_pipe_its_rest"};
+const std::set<std::string> leaves_input
+    = {"leaves_its_input_after_a_nul", "leaves_its_input_with_the_rest_first",
+       "runs_twice_on_one_file", "leaves_a_pipe_its_rest"};
 
 std::set<std::string> with(std::set<std::string> names, const std::set<std::string>& more)
 {
@@ -70,20 +70,20 @@ std::set<std::string> with(std::set<std::string> names, const std::set<std::stri
 
 // Every case of the runner's table that compares output; the one whose
 // program dies by SIGPIPE writes nothing that any mode changes.
-const std::set<std::string> posix_compared = with(
-    {"copies_one_line", "copies_nothing", "copies_two_lines", "passes_arguments",
-     "runs_on_posix_only"},
-    leaves_input);
-const std::set<std::string> posix_with_output = with(
-    {"copies_one_line", "copies_two_lines", "passes_arguments", "runs_on_posix_only"},
-    leaves_input);
+const std::set<std::string> posix_compared
+    = with({"copies_one_line", "copies_nothing", "copies_two_lines", "passes_arguments",
+            "runs_on_posix_only"},
+           leaves_input);
+const std::set<std::string> posix_with_output
+    = with({"copies_one_line", "copies_two_lines", "passes_arguments", "runs_on_posix_only"},
+           leaves_input);
 
 // On Windows every line end is "\r\n", so the right program fails each
 // case with a line.
-const std::set<std::string> windows_with_line_ends = with(
-    {"copies_one_line", "copies_nothing", "copies_two_lines", "passes_arguments",
-     "runs_on_windows_only"},
-    leaves_input);
+const std::set<std::string> windows_with_line_ends
+    = with({"copies_one_line", "copies_nothing", "copies_two_lines", "passes_arguments",
+            "runs_on_windows_only"},
+           leaves_input);
 
 const wrong_program_case wrong_program_cases[] = {
     {"posix", "right", {}},

@@ -144,14 +144,14 @@ std::string check(const dialogue_table& table, const table_case& c, const settin
         = run_programs(s.command, expand(table, c.in, s.platform), options);
 
     std::ostringstream faults;
-    const auto compare = [&](const std::string& what, const std::string& expected,
-                             const std::string& actual) {
-        if (expected != actual) {
-            faults << "  " << what << " expected " << shown(expected) << "\n"
-                   << "  " << std::string(what.size(), ' ') << "      got " << shown(actual)
-                   << "\n";
-        }
-    };
+    const auto compare
+        = [&](const std::string& what, const std::string& expected, const std::string& actual) {
+              if (expected != actual) {
+                  faults << "  " << what << " expected " << shown(expected) << "\n"
+                         << "  " << std::string(what.size(), ' ') << "      got " << shown(actual)
+                         << "\n";
+              }
+          };
     for (std::size_t i = 0; i < results.size(); ++i) {
         const expected_run& expected = c.runs[i];
         const run_result& result = results[i];

@@ -2,5 +2,3 @@
 # program, with no shared libraries.
 set(WASI 1)
 set(CMAKE_EXECUTABLE_SUFFIX .wasm)
-set(CMAKE_STATIC_LIBRARY_PREFIX lib)
-set(CMAKE_STATIC_LIBRARY_SUFFIX .a)
