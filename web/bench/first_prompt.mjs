@@ -1,8 +1,10 @@
 // How long a first visit takes to show the program's first prompt, from
 // the start of the navigation, in a browser with an empty profile (no HTTP
-// cache, no service worker), with each of the two modules:
+// cache, no service worker), with each of the two modules; and then how
+// long a bound of --paste digits (100,000 unless given) pasted at that
+// prompt, with the rest of the dialogue, takes to show its report:
 //     node bench/first_prompt.mjs [--browser chromium|firefox] [--runs N]
-//                                 [--site folder] [--modules folder]
+//                                 [--paste N] [--site folder] [--modules folder]
 // It prints the median and every run's time. A benchmark, not a test: its
 // figures depend on the machine and on what else it is doing.
 import { existsSync } from 'node:fs';
@@ -19,6 +21,7 @@ const { values: options } = parseArgs({
     options: {
         browser: { type: 'string', default: 'chromium' },
         runs: { type: 'string', default: '9' },
+        paste: { type: 'string', default: '100000' },
         site: { type: 'string', default: join(here, '../../build/wasm/web') },
         modules: { type: 'string', default: join(here, '../../build/wasm/npm/node_modules') },
     },
@@ -61,7 +64,22 @@ async function firstPrompt(origin, asyncified) {
         }, asyncified, bounds_prompt);
         await page.goto(`${origin}/`);
         await page.waitForFunction(() => window.promptShownAt, { polling: 10, timeout: 30_000 });
-        return await page.evaluate(() => window.promptShownAt);
+        const prompt = await page.evaluate(() => window.promptShownAt);
+        // The paste arrives in one input event, as a browser hands one over.
+        const paste = await page.evaluate((digits) => new Promise((resolve) => {
+            const start = performance.now();
+            const status = document.getElementById('status');
+            new MutationObserver((_, observer) => {
+                if (status.textContent.startsWith('Exit status')) {
+                    observer.disconnect();
+                    resolve(performance.now() - start);
+                }
+            }).observe(status, { subtree: true, childList: true, characterData: true });
+            document.querySelector('.xterm-helper-textarea').dispatchEvent(new InputEvent('input', {
+                data: `${'0'.repeat(digits)}0 100 4\r`, inputType: 'insertText', bubbles: true,
+            }));
+        }), Number(options.paste));
+        return { prompt, paste };
     } finally {
         await browser.close();
         await rm(profile, { recursive: true, force: true });
@@ -71,13 +89,15 @@ async function firstPrompt(origin, asyncified) {
 const server = await serve(resolve(options.site));
 try {
     for (const asyncified of [false, true]) {
-        const times = [];
+        const runs = [];
         for (let run = 0; run < Number(options.runs); run++)
-            times.push(await firstPrompt(server.origin, asyncified));
-        times.sort((a, b) => a - b);
-        console.log(`${options.browser}, ${asyncified ? 'Asyncify' : 'promise integration'}: ` +
-                    `median ${times[times.length >> 1].toFixed(0)} ms; ` +
-                    `runs ${times.map((time) => time.toFixed(0)).join(' ')}`);
+            runs.push(await firstPrompt(server.origin, asyncified));
+        for (const [what, label] of [['prompt', 'first prompt'], ['paste', `a ${options.paste}-digit paste's report`]]) {
+            const times = runs.map((run) => run[what]).sort((a, b) => a - b);
+            console.log(`${options.browser}, ${asyncified ? 'Asyncify' : 'promise integration'}, ${label}: ` +
+                        `median ${times[times.length >> 1].toFixed(0)} ms; ` +
+                        `runs ${times.map((time) => time.toFixed(0)).join(' ')}`);
+        }
     }
 } finally {
     server.stop();

@@ -14,8 +14,9 @@ function show(text, failed = false) {
 }
 
 // A new version of the site takes over from the one this page was loaded
-// from: the page loads it at once if nothing was typed yet, and says so
-// otherwise, so that its scripts never mix with the new ones'.
+// from: the page loads it at once if nothing was typed yet, not even half a
+// line, and says so otherwise, so that its scripts never mix with the new
+// ones' and nothing typed is lost.
 let typedAnything = false;
 function watchForUpdates() {
     if (!navigator.serviceWorker?.controller)
@@ -53,10 +54,14 @@ function start() {
     }
 
     // Standard error's red is light enough for 4.5:1 on the background. On
-    // a narrow screen the font is smaller, so that the report's last line
-    // stays whole; the columns are as many as the box holds.
+    // a narrow screen the font is smaller, and smaller still where the box
+    // would hold fewer columns than the report's last line and the cursor
+    // after it take, so that the line stays whole down to 320 px, whatever
+    // scrollbar the browser draws; the columns are as many as the box holds.
     const rows = 14;
     const fontSize = () => (window.innerWidth <= 600 ? 13 : 15);
+    const reportColumns = 'the trapezoidal method is: 14.204645'.length + 1;
+    const smallestFont = 9;
     const terminal = new Terminal({
         convertEol: true, cols: 80, rows, cursorBlink: true, fontSize: fontSize(),
         theme: { background: '#1d1f21', brightRed: '#ff6b6b' },
@@ -65,9 +70,9 @@ function start() {
     terminal.loadAddon(fit);
     // Keys the browser handles, not the terminal. Tab leaves the terminal,
     // as it leaves any other control (a pasted tab still reaches the line).
-    // Ctrl+V and Cmd+V paste, as Ctrl+Shift+V does; Ctrl+C copies when text
-    // is selected and stops the run only when none is, and Ctrl+Shift+C and
-    // Cmd+C always copy.
+    // Ctrl+V and Cmd+V paste, as Ctrl+Shift+V does; Ctrl+A and Cmd+A select
+    // all the terminal shows; Ctrl+C copies when text is selected and stops
+    // the run only when none is, and Ctrl+Shift+C and Cmd+C always copy.
     terminal.attachCustomKeyEventHandler((event) => {
         if (event.key === 'Tab')
             return false;
@@ -76,6 +81,11 @@ function start() {
         const key = event.key.toLowerCase();
         if (key === 'v')
             return false;
+        if (key === 'a') {
+            terminal.selectAll();
+            event.preventDefault();
+            return false;
+        }
         return !(key === 'c' && (event.shiftKey || event.metaKey || terminal.hasSelection()));
     });
     terminal.open(screen);
@@ -161,9 +171,13 @@ function start() {
     const drawn = (data) => new Promise((resolve) => terminal.write(data, resolve));
     const typed = () => line.join('');
 
+    // A run of characters, however long, is drawn in one write: a paste
+    // costs what drawing its characters once costs.
     async function echo(text) {
+        typedAnything = true;
         await drawn(text);
-        line.push(text);
+        for (const character of text)
+            line.push(character);
     }
 
     // The line as typed, handed over: it stays on the screen as written.
@@ -248,10 +262,26 @@ function start() {
         // meaning here.
         if (data.startsWith('\x1b'))
             return;
+        // The characters to show, gathered until a key that is not one of
+        // them, and echoed in one piece.
+        let pending = '';
+        const echoPending = () => {
+            if (!pending)
+                return;
+            const text = pending;
+            pending = '';
+            later(() => echo(text));
+        };
         for (const key of data) {
             // Pasted text may end its lines in CR LF: that is one Enter.
             const isEnter = key === '\r' || (key === '\n' && !afterReturn);
             afterReturn = key === '\r';
+            if (running && (key === '\t' || (key >= ' ' && key !== '\x7f'))) {
+                // A pasted tab still separates two numbers.
+                pending += key === '\t' ? ' ' : key;
+                continue;
+            }
+            echoPending();
             if (!running) {
                 if (isEnter) {
                     later(() => commit('\r\n'));
@@ -269,12 +299,9 @@ function start() {
                 endInput();
             } else if (key === '\x03') { // Ctrl-C
                 stop();
-            } else if (key === '\t' || key >= ' ') {
-                // A pasted tab still separates two numbers.
-                const shown = key === '\t' ? ' ' : key;
-                later(() => echo(shown));
             }
         }
+        echoPending();
     });
 
     // On every change of size (a window narrowed, a phone turned) the font
@@ -283,8 +310,13 @@ function start() {
     // wrapped at the old width stays cut.
     let fitted = { cols: 0, fontSize: 0 };
     const refit = () => later(async () => {
-        terminal.options.fontSize = fontSize();
-        const size = fit.proposeDimensions();
+        let size;
+        for (let px = fontSize(); ; --px) {
+            terminal.options.fontSize = px;
+            size = fit.proposeDimensions();
+            if (!size || size.cols >= reportColumns || px <= smallestFont)
+                break;
+        }
         if (!size || !(size.cols > 0))
             return;
         const cols = Math.min(size.cols, 100);

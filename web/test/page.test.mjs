@@ -171,6 +171,14 @@ async function endedAfterTheBounds(page) {
     assert.ok(rows.endsWith('trapezoid: expected the number of subintervals, but the input ended'), rows);
 }
 
+// Text arriving in one input event, as a paste or an input method hands it
+// over; every engine takes a synthetic one.
+async function inOneInput(page, text) {
+    await page.$eval('.xterm-helper-textarea', (area, text) => {
+        area.dispatchEvent(new InputEvent('input', { data: text, inputType: 'insertText', bubbles: true }));
+    }, text);
+}
+
 // Whether the keyboard's focus is in the terminal, where typing goes.
 function focusInTerminal(page) {
     return page.evaluate(() => document.activeElement?.closest('.xterm') != null);
@@ -452,6 +460,15 @@ describe(`the page in ${options.browser}`, () => {
             assert.ok(shown.includes(text), `${link} does not show ${text}`);
         }
         assert.equal(links.length, 2);
+        // Every character of each document as it is written, the ones HTML
+        // gives a meaning (which the README has) among them.
+        for (const [document, page_] of [['README.md', 'README.html'], ['LICENSE', 'LICENSE.html']]) {
+            const text = await readFile(join(resolve(options.site), document), 'utf8');
+            if (document === 'README.md')
+                assert.ok(['<', '>', '&'].every((c) => text.includes(c)), 'the README has no <, > or &');
+            await page.goto(`${server.origin}/${page_}`);
+            assert.equal(await page.$eval('pre', (element) => element.textContent), text, page_);
+        }
         await page.close();
     });
 
@@ -787,5 +804,159 @@ describe(`the page in ${options.browser}`, () => {
         // console.
         assert.deepEqual(await screen(page), [bounds_prompt + '0 100', '4', count_prompt + report[0], report[1]]);
         await page.close();
+    });
+
+    test('takes a bound of 100,000 digits pasted at the prompt, echoed in one piece', async () => {
+        const page = await visit();
+        await inOneInput(page, '0'.repeat(100_000) + '0 100 4\r');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        assert.equal((await screen(page)).at(-1), report[1]);
+        await page.close();
+    });
+
+    test('shows typeahead that came in one input before the prompt it answers', async () => {
+        const page = await visit();
+        await inOneInput(page, '0\t100\r\n4\r\n');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        assert.deepEqual(await screen(page), [bounds_prompt + '0 100', '4', count_prompt + report[0], report[1]]);
+        await page.close();
+    });
+
+    test('keeps the lines already sent on screen when Backspace redraws it', async () => {
+        const page = await visit();
+        await typeLine(page, '0 100');
+        await waitForScreen(page, (rows) => rows[1] === count_prompt, 'the second prompt');
+        await page.keyboard.type('4x');
+        await page.keyboard.press('Backspace');
+        await waitForScreen(page, (rows) => rows[1] === count_prompt + '4', 'the count, corrected');
+        assert.deepEqual(await screen(page), [bounds_prompt + '0 100', count_prompt + '4']);
+        await page.keyboard.press('Enter');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        assert.deepEqual(await screen(page), [bounds_prompt + '0 100', count_prompt + '4', ...report]);
+        await page.close();
+    });
+
+    test('keeps the report\'s last line on one row at 320 CSS px, WCAG\'s reflow width', async () => {
+        const page = await visit(server.origin, (page) => page.setViewport({ width: 320, height: 640 }));
+        await typeLine(page, '0 100 4');
+        await waitForExit(page);
+        const rows = await screen(page);
+        assert.ok(rows.includes(report[1]), `the report's last line is split:\n${rows.join('\n')}`);
+        const sideways = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+        assert.ok(sideways <= 0, `the page scrolls ${sideways} px sideways`);
+        await page.screenshot({ path: join(options.shots, `${options.browser}-320px.png`) });
+        await page.close();
+    });
+
+    test('selects all the terminal shows with Ctrl+A, for Ctrl+C to copy', async () => {
+        const page = await visit();
+        if (kind.browser === 'chrome') {
+            await browser.defaultBrowserContext().overridePermissions(server.origin,
+                ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        }
+        await typeLine(page, '0 100');
+        await waitForScreen(page, (rows) => rows[1] === count_prompt, 'the second prompt');
+        await pressControl(page, 'KeyA');
+        await pressControl(page, 'KeyC', 'Copy');
+        // Copying, not stopping: the run still waits for the count.
+        assert.equal(await statusOf(page), 'Waiting for input.');
+        if (kind.browser === 'chrome') {
+            const copied = await page.evaluate(() => navigator.clipboard.readText());
+            assert.match(copied, /^Enter left and right bounds>0 100\s+Enter number of subintervals>/);
+        } else {
+            assert.ok(await page.$eval('.xterm-screen', (element) =>
+                element.querySelector('.xterm-selection div') !== null), 'nothing is selected');
+        }
+        await page.close();
+    });
+
+    test('follows a dark colour scheme, every text still at 4.5:1', { skip: kind.browser !== 'chrome'
+         && 'only Chromium lets a test ask for a colour scheme' }, async () => {
+        const page = await visit(server.origin,
+            (page) => page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]));
+        await typeLine(page, '0 hundred');
+        await waitForExit(page);
+        const colours = await page.evaluate(() => ['body', 'a', '#status'].map(
+            (selector) => getComputedStyle(document.querySelector(selector)).color)
+            .concat(getComputedStyle(document.body).backgroundColor));
+        const background = colours.pop();
+        assert.notEqual(background, 'rgb(244, 244, 240)', 'the page stayed light');
+        for (const colour of colours)
+            assert.ok(contrast(colour, background) >= 4.5, `${colour} on ${background}`);
+        await page.close();
+    });
+
+    test('takes no base address but its own, whatever is put in the page, and submits no form', async () => {
+        const page = await visit();
+        // Firefox reports the refusal as the page's error too: that one is
+        // expected here, and no other.
+        page.removeAllListeners('pageerror');
+        page.on('pageerror', (error) => {
+            if (!/base-uri/.test(error.message))
+                assert.fail(`the page threw: ${error.message}`);
+        });
+        const refused = await page.evaluate(() => new Promise((resolve) => {
+            document.addEventListener('securitypolicyviolation',
+                (event) => resolve({ directive: event.effectiveDirective, base: document.baseURI }));
+            const base = document.createElement('base');
+            base.href = 'http://127.0.0.2:9/';
+            document.head.prepend(base);
+        }));
+        assert.deepEqual(refused, { directive: 'base-uri', base: `${server.origin}/` });
+        // A form submitted would leave the page: the policy sends none.
+        const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+        assert.match(policy, /(^|;)\s*form-action 'none'\s*(;|$)/);
+        await page.close();
+    });
+
+    test('works offline from a folder of a larger site, at its address with a query string too', async () => {
+        const own = await serveLikeNginx(resolve(options.site), { prefix: '/trapezoid' });
+        try {
+            const page = await visit(own.origin);
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
+            own.stop();
+            for (const address of ['/?utm_source=x', '/index.html', '/index.html?utm_source=x']) {
+                await page.goto(`${own.origin}${address}`);
+                await waitForScreen(page, (rows) => rows[0] === bounds_prompt, `the first prompt, offline, at ${address}`);
+            }
+            await typeLine(page, '0 100 4');
+            assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+            await page.close();
+        } finally {
+            own.stop();
+        }
+    });
+
+    test('keeps a half-typed line when a new version arrives, and says that one came', async () => {
+        const folder = resolve(options.site);
+        const newer = await mkdtemp(join(tmpdir(), 'newer-'));
+        try {
+            const worker = await readFile(join(folder, 'sw.js'), 'utf8');
+            await writeFile(join(newer, 'sw.js'), worker.replace(/trapezoid-[0-9a-f]{16}/, 'trapezoid-0123456789abcdef'));
+            const served = {};
+            const own = await serveLikeNginx(folder, { extra: served });
+            try {
+                // A returning visitor's page, which its service worker
+                // controls from the start.
+                const page = await visit(own.origin);
+                await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
+                await page.reload();
+                await waitForScreen(page, (rows) => rows[0] === bounds_prompt, 'the first prompt again');
+                await page.keyboard.type('0 10');
+                await waitForScreen(page, (rows) => rows[0] === bounds_prompt + '0 10', 'the line typed');
+                served['/sw.js'] = join(newer, 'sw.js');
+                await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+                await page.waitForFunction(() => !document.getElementById('updated').hidden, { timeout: 60_000 });
+                assert.deepEqual(await screen(page), [bounds_prompt + '0 10']);
+                await typeLine(page, '0 4');
+                assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+                assert.equal((await screen(page)).at(-1), report[1]);
+                await page.close();
+            } finally {
+                own.stop();
+            }
+        } finally {
+            await rm(newer, { recursive: true, force: true });
+        }
     });
 });

@@ -45,11 +45,15 @@ const nginxTypes = {
 
 // Files are dated, as nginx dates them, a month ago unless `extra` serves
 // them, which is dated now: a month-old deployment, and what replaces it.
-export async function serveLikeNginx(folder, { failing = {}, late = {}, extra = {} } = {}) {
+// Under a prefix (/trapezoid) the site is a folder of a larger one, and
+// nothing outside it is found.
+export async function serveLikeNginx(folder, { failing = {}, late = {}, extra = {}, prefix = '' } = {}) {
     const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000).toUTCString();
     const answered = [];
     const server = createServer(async (request, response) => {
-        const path = normalize(decodeURIComponent(new URL(request.url, 'http://here').pathname));
+        const asked = normalize(decodeURIComponent(new URL(request.url, 'http://here').pathname));
+        const inside = asked.startsWith(`${prefix}/`);
+        const path = inside ? asked.slice(prefix.length) : '/outside-the-site';
         const file = extra[path] ?? join(folder, path === '/' ? 'index.html' : path);
         if (typeof late[path] === 'function')
             await late[path]();
@@ -74,7 +78,7 @@ export async function serveLikeNginx(folder, { failing = {}, late = {}, extra = 
         server.close();
         server.closeAllConnections();
     };
-    return { origin: `http://127.0.0.1:${server.address().port}`, answered, stop };
+    return { origin: `http://127.0.0.1:${server.address().port}${prefix}`, answered, stop };
 }
 
 // The terminal's rows as the user reads them, blank rows at the end left

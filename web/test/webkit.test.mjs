@@ -152,7 +152,11 @@ before(async () => {
     await writeFile(phone, '<!DOCTYPE html><meta charset="utf-8"><title>A phone</title>' +
                            '<style>body { margin: 0 } iframe { border: 0; width: 390px; height: 844px }</style>' +
                            '<iframe src="/" title="trapezoid"></iframe>');
-    server = await serveLikeNginx(resolve(options.site), { extra: { '/phone.html': phone } });
+    const narrow = join(frames, 'narrow.html');
+    await writeFile(narrow, '<!DOCTYPE html><meta charset="utf-8"><title>320 px</title>' +
+                            '<style>body { margin: 0 } iframe { border: 0; width: 320px; height: 640px }</style>' +
+                            '<iframe src="/" title="trapezoid"></iframe>');
+    server = await serveLikeNginx(resolve(options.site), { extra: { '/phone.html': phone, '/narrow.html': narrow } });
     const created = await command(driver.base, 'POST', '/session', {
         capabilities: {
             alwaysMatch: {
@@ -267,6 +271,25 @@ describe('the page in WebKit', () => {
         await typeLine('0 100 4');
         assert.equal(await waitForStatus('Exit status'), 'Exit status 0. Press Enter to run it again.');
         assert.deepEqual((await inPage(shownRows)).slice(-3), [bounds_prompt + '0 100 4', count_prompt + report[0], report[1]]);
+    });
+
+    test('keeps the report\'s last line on one row at 320 CSS px', async () => {
+        await visit('/narrow.html', true);
+        assert.equal(await inPage(() => window.innerWidth), 320);
+        await typeLine('0 100 4');
+        await waitForStatus('Exit status');
+        const rows = await inPage(shownRows);
+        assert.ok(rows.includes(report[1]), `the report's last line is split:\n${rows.join('\n')}`);
+        await shot('320px');
+    });
+
+    test('takes a bound of 100,000 digits pasted at the prompt, echoed in one piece', async () => {
+        await visit();
+        await inPage((text) => document.querySelector('.xterm-helper-textarea').dispatchEvent(
+            new InputEvent('input', { data: text, inputType: 'insertText', bubbles: true })),
+        '0'.repeat(100_000) + '0 100 4\r');
+        assert.equal(await waitForStatus('Exit status'), 'Exit status 0. Press Enter to run it again.');
+        assert.equal((await inPage(shownRows)).at(-1), report[1]);
     });
 
     test('fits a phone: the report whole, nothing to scroll sideways, and buttons for Ctrl-C and Ctrl-D', async () => {
