@@ -19,14 +19,8 @@ file(COPY ${TRAPEZOID_FAST_FLOAT_INCLUDE}/fast_float DESTINATION ${fast_float_co
 add_library(fast_float_headers INTERFACE)
 target_include_directories(fast_float_headers SYSTEM INTERFACE ${fast_float_copy})
 
+# Its CMake package, where it has one beside the headers, says which
+# version they are.
 get_filename_component(fast_float_prefix ${TRAPEZOID_FAST_FLOAT_INCLUDE} DIRECTORY)
-file(GLOB fast_float_version_file
-  ${fast_float_prefix}/lib*/cmake/FastFloat/FastFloatConfigVersion.cmake
-  ${fast_float_prefix}/lib/*/cmake/FastFloat/FastFloatConfigVersion.cmake
-  ${fast_float_prefix}/share/cmake/FastFloat/FastFloatConfigVersion.cmake)
-set(TRAPEZOID_FAST_FLOAT_VERSION "")
-if(fast_float_version_file)
-  list(GET fast_float_version_file 0 fast_float_version_file)
-  file(STRINGS ${fast_float_version_file} version_line REGEX "^set\\(PACKAGE_VERSION \"[0-9.]+\"\\)$")
-  string(REGEX MATCH "[0-9.]+" TRAPEZOID_FAST_FLOAT_VERSION "${version_line}")
-endif()
+find_package(FastFloat CONFIG QUIET HINTS ${fast_float_prefix} NO_CMAKE_FIND_ROOT_PATH)
+set(TRAPEZOID_FAST_FLOAT_VERSION "${FastFloat_VERSION}")

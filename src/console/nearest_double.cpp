@@ -13,6 +13,8 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <system_error>
 #include <limits>
 
 namespace console {
@@ -72,8 +74,13 @@ double nearest_double_decimal(const kept_digits& s, std::int64_t power)
         text[size++] = '1';
     const int exponent_size = std::snprintf(text + size, sizeof text - size, "e%" PRId64,
                                             power - static_cast<std::int64_t>(length_of(s)));
+    const char* const end = text + size + static_cast<std::size_t>(exponent_size);
     double d = 0.0;
-    fast_float::from_chars(text, text + size + static_cast<std::size_t>(exponent_size), d);
+    const auto [stopped, error] = fast_float::from_chars(text, end, d);
+    // The text is made here, whole and well formed, so all of it is the
+    // number; out of range, the infinity or zero nearest it is still given.
+    if (stopped != end || (error != std::errc() && error != std::errc::result_out_of_range))
+        std::abort();
     return d;
 }
 
