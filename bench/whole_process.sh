@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Whole-process timings of the release and packaged programs beside the
 # floors they are judged by: a C program that does nothing, linked as each
-# of them is, and a C loop of the rule's own order, linked statically.
-# Run it after the release and package workflows; it needs hyperfine, a C
-# compiler, valgrind and GNU time, and measures the program the .deb
-# installs. Timings on a shared machine are noisy: compare the
+# of them is, and a C loop of the rule's own order, linked statically with
+# musl as the release program is. Run it after the release and package
+# workflows; it needs hyperfine, a C compiler, musl-tools, valgrind and GNU
+# time, and measures the program the .deb installs. Timings on a shared machine are noisy: compare the
 # ratios of one run, never absolute times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +21,7 @@ dpkg-deb -x "${debs[0]}" "$work/installed"
 package=$work/installed/usr/bin/trapezoid
 
 echo 'int main(void) { return 0; }' >"$work/noop.c"
-cc -O2 -static-pie -o "$work/noop-static" "$work/noop.c"
+musl-gcc -O2 -static -o "$work/noop-static" "$work/noop.c"
 cc -O2 -o "$work/noop-dynamic" "$work/noop.c"
 
 # The same reads, order of operations and report as the program, with no
@@ -47,7 +47,7 @@ int main(void)
     return 0;
 }
 C
-cc -O2 -ffp-contract=off -static-pie -o "$work/loop-static" "$work/loop.c" -lm
+musl-gcc -O2 -ffp-contract=off -static -o "$work/loop-static" "$work/loop.c" -lm
 
 printf '0 100\n4\n' >"$work/typical"
 printf '0 100\n1000000\n' >"$work/million"

@@ -48,15 +48,19 @@ endif()
 option(TRAPEZOID_INSTALL_DOCS "Install README.md and NEWS.md into the documentation folder" ON)
 set(TRAPEZOID_LICENSE_DIR "${CMAKE_INSTALL_DOCDIR}" CACHE STRING
   "Where LICENSE is installed, such as share/licenses/trapezoid; empty for nowhere")
+# The README's links lead into docs/, which goes beside it everywhere.
+file(GLOB documents ${PROJECT_SOURCE_DIR}/docs/*.md)
 if(TRAPEZOID_INSTALL_DOCS)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS.md
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT docs)
+  install(FILES ${documents} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT docs)
 endif()
 if(TRAPEZOID_LICENSE_DIR)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${TRAPEZOID_LICENSE_DIR} COMPONENT docs)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS.md ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
+install(FILES ${documents} DESTINATION docs COMPONENT archive EXCLUDE_FROM_ALL)
 
 include(cmake/third_party.cmake)
 

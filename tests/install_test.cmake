@@ -1,6 +1,6 @@
 # Installs the build tree into a fresh prefix and runs the installed program
 # through a piped dialogue, as a user who installed it would.
-# Called with -DBUILD_DIR=... -DPREFIX=... -DMANUAL=... -DGZIP=..., and the
+# Called with -DBUILD_DIR=... -DPREFIX=... -DSOURCE=... -DMANUAL=... -DGZIP=..., and the
 # layout asked for: -DDOCDIR=... -DDOCS=ON|OFF -DLICENSE_DIR=...
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -11,7 +11,9 @@ endif()
 
 set(expected bin/trapezoid share/man/man1/trapezoid.1.gz)
 if(DOCS)
-  list(APPEND expected ${DOCDIR}/README.md ${DOCDIR}/NEWS.md)
+  file(GLOB documents RELATIVE "${SOURCE}" "${SOURCE}/docs/*.md")
+  list(TRANSFORM documents PREPEND ${DOCDIR}/)
+  list(APPEND expected ${DOCDIR}/README.md ${DOCDIR}/NEWS.md ${documents})
 endif()
 if(LICENSE_DIR)
   list(APPEND expected ${LICENSE_DIR}/LICENSE)
