@@ -171,6 +171,36 @@ async function endedAfterTheBounds(page) {
     assert.ok(rows.endsWith('trapezoid: expected the number of subintervals, but the input ended'), rows);
 }
 
+// A fresh page at the first prompt, once the site's service worker keeps
+// the page's files and controls it.
+async function visitKept(origin) {
+    const page = await visit(origin);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
+    return page;
+}
+
+// The site as a month-old deployment serves it, no Cache-Control header,
+// and the same site rebuilt, in a folder of its own, with a service worker
+// whose cache name changed: `use` gets the server, the map of paths it
+// answers from the rebuilt folder instead (none at first), and that folder.
+async function withRebuiltSite(use) {
+    const folder = resolve(options.site);
+    const newer = await mkdtemp(join(tmpdir(), 'newer-'));
+    try {
+        const worker = await readFile(join(folder, 'sw.js'), 'utf8');
+        await writeFile(join(newer, 'sw.js'), worker.replace(/trapezoid-[0-9a-f]{16}/, 'trapezoid-0123456789abcdef'));
+        const served = {};
+        const own = await serveLikeNginx(folder, { extra: served });
+        try {
+            await use(own, served, newer);
+        } finally {
+            own.stop();
+        }
+    } finally {
+        await rm(newer, { recursive: true, force: true });
+    }
+}
+
 // Text arriving in one input event, as a paste or an input method hands it
 // over; every engine takes a synthetic one.
 async function inOneInput(page, text) {
@@ -700,8 +730,7 @@ describe(`the page in ${options.browser}`, () => {
     test('weighs no more than 470 KB on a first visit, the service worker\'s fetches included', async () => {
         const own = await serveLikeNginx(resolve(options.site));
         try {
-            const page = await visit(own.origin);
-            await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
+            const page = await visitKept(own.origin);
             await page.close();
             const files = [...new Set(own.answered.filter(([, status]) => status === 200).map(([path]) => path))];
             const sizes = files.map((path) => [path, statSync(join(resolve(options.site), path === '/' ? 'index.html' : path)).size]);
@@ -715,8 +744,7 @@ describe(`the page in ${options.browser}`, () => {
     test('works offline on the next visit, from the files its service worker kept', async () => {
         const own = await serveLikeNginx(resolve(options.site));
         try {
-            const page = await visit(own.origin);
-            await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
+            const page = await visitKept(own.origin);
             // It kept only what this browser runs: not the other module,
             // nor the documents, which are fetched when opened.
             const unused = await page.evaluate(() => (typeof WebAssembly.Suspending === 'function'
@@ -741,36 +769,20 @@ describe(`the page in ${options.browser}`, () => {
     });
 
     test('takes the new version of the site on the next visit, even with its files in the HTTP cache', async () => {
-        // The site as a month-old deployment serves it, no Cache-Control
-        // header, and then the same site rebuilt: another index.html, and a
-        // service worker whose cache name changed with it.
-        const folder = resolve(options.site);
-        const newer = await mkdtemp(join(tmpdir(), 'newer-'));
-        try {
-            const index = await readFile(join(folder, 'index.html'), 'utf8');
+        await withRebuiltSite(async (own, served, newer) => {
+            const index = await readFile(join(resolve(options.site), 'index.html'), 'utf8');
             await writeFile(join(newer, 'index.html'), index.replace('<h1>trapezoid</h1>', '<h1>trapezoid, newer</h1>'));
-            const worker = await readFile(join(folder, 'sw.js'), 'utf8');
-            await writeFile(join(newer, 'sw.js'), worker.replace(/trapezoid-[0-9a-f]{16}/, 'trapezoid-0123456789abcdef'));
-            const served = {};
-            const own = await serveLikeNginx(folder, { extra: served });
-            try {
-                const page = await visit(own.origin);
-                await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
-                served['/'] = join(newer, 'index.html');
-                served['/index.html'] = join(newer, 'index.html');
-                served['/sw.js'] = join(newer, 'sw.js');
-                // This visit finds the new worker, which takes over and
-                // loads the new page at once, nothing having been typed.
-                await page.reload();
-                await page.waitForFunction(() => document.querySelector('h1')?.textContent === 'trapezoid, newer',
-                                           { timeout: 60_000 });
-                await page.close();
-            } finally {
-                own.stop();
-            }
-        } finally {
-            await rm(newer, { recursive: true, force: true });
-        }
+            const page = await visitKept(own.origin);
+            served['/'] = join(newer, 'index.html');
+            served['/index.html'] = join(newer, 'index.html');
+            served['/sw.js'] = join(newer, 'sw.js');
+            // This visit finds the new worker, which takes over and loads
+            // the new page at once, nothing having been typed.
+            await page.reload();
+            await page.waitForFunction(() => document.querySelector('h1')?.textContent === 'trapezoid, newer',
+                                       { timeout: 60_000 });
+            await page.close();
+        });
     });
 
     test('has no accessibility violation that axe-core finds, after a refusal', async () => {
@@ -912,8 +924,7 @@ describe(`the page in ${options.browser}`, () => {
     test('works offline from a folder of a larger site, at its address with a query string too', async () => {
         const own = await serveLikeNginx(resolve(options.site), { prefix: '/trapezoid' });
         try {
-            const page = await visit(own.origin);
-            await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
+            const page = await visitKept(own.origin);
             own.stop();
             for (const address of ['/?utm_source=x', '/index.html', '/index.html?utm_source=x']) {
                 await page.goto(`${own.origin}${address}`);
@@ -928,35 +939,22 @@ describe(`the page in ${options.browser}`, () => {
     });
 
     test('keeps a half-typed line when a new version arrives, and says that one came', async () => {
-        const folder = resolve(options.site);
-        const newer = await mkdtemp(join(tmpdir(), 'newer-'));
-        try {
-            const worker = await readFile(join(folder, 'sw.js'), 'utf8');
-            await writeFile(join(newer, 'sw.js'), worker.replace(/trapezoid-[0-9a-f]{16}/, 'trapezoid-0123456789abcdef'));
-            const served = {};
-            const own = await serveLikeNginx(folder, { extra: served });
-            try {
-                // A returning visitor's page, which its service worker
-                // controls from the start.
-                const page = await visit(own.origin);
-                await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20_000 });
-                await page.reload();
-                await waitForScreen(page, (rows) => rows[0] === bounds_prompt, 'the first prompt again');
-                await page.keyboard.type('0 10');
-                await waitForScreen(page, (rows) => rows[0] === bounds_prompt + '0 10', 'the line typed');
-                served['/sw.js'] = join(newer, 'sw.js');
-                await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-                await page.waitForFunction(() => !document.getElementById('updated').hidden, { timeout: 60_000 });
-                assert.deepEqual(await screen(page), [bounds_prompt + '0 10']);
-                await typeLine(page, '0 4');
-                assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
-                assert.equal((await screen(page)).at(-1), report[1]);
-                await page.close();
-            } finally {
-                own.stop();
-            }
-        } finally {
-            await rm(newer, { recursive: true, force: true });
-        }
+        await withRebuiltSite(async (own, served, newer) => {
+            // A returning visitor's page, which its service worker controls
+            // from the start.
+            const page = await visitKept(own.origin);
+            await page.reload();
+            await waitForScreen(page, (rows) => rows[0] === bounds_prompt, 'the first prompt again');
+            await page.keyboard.type('0 10');
+            await waitForScreen(page, (rows) => rows[0] === bounds_prompt + '0 10', 'the line typed');
+            served['/sw.js'] = join(newer, 'sw.js');
+            await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+            await page.waitForFunction(() => !document.getElementById('updated').hidden, { timeout: 60_000 });
+            assert.deepEqual(await screen(page), [bounds_prompt + '0 10']);
+            await typeLine(page, '0 4');
+            assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+            assert.equal((await screen(page)).at(-1), report[1]);
+            await page.close();
+        });
     });
 });
