@@ -131,7 +131,12 @@ async function visit(origin = server.origin, prepare = async () => {}) {
     await prepare(page);
     if (kind.browser !== 'chrome')
         page.on('request', (request) => requested.push(request.url()));
-    page.on('pageerror', (error) => assert.fail(`the page threw: ${error.message}`));
+    // What a page reports once it is closed (Firefox reports a load its
+    // closing cut short, late) is no fault of the page's.
+    page.on('pageerror', (error) => {
+        if (!page.isClosed())
+            assert.fail(`the page threw: ${error.message}`);
+    });
     await page.goto(`${origin}/`);
     await waitForScreen(page, (rows) => rows[0] === bounds_prompt, 'the first prompt');
     return page;
