@@ -208,19 +208,21 @@ trapezoid_embeds(fast_float TITLE fast_float VERSION "${TRAPEZOID_FAST_FLOAT_VER
 
 # The page's own scripts from npm, at the versions package-lock.json pins,
 # with the licence texts the page's folder holds beside them.
+set(scripts "") # module|version|licence for the bill of materials
 if(WASI)
   file(READ ${PROJECT_SOURCE_DIR}/web/package-lock.json lock)
   set(modules @xterm/xterm @xterm/addon-fit @bjorn3/browser_wasi_shim)
   set(titles "xterm.js, the terminal" "xterm.js's fit addon" "browser_wasi_shim, the WASI shim")
-  set(licences "the MIT licence (MIT)" "the MIT licence (MIT)"
-    "the MIT licence or Apache-2.0, at the recipient's choice (MIT OR Apache-2.0)")
+  set(spdx MIT MIT "MIT OR Apache-2.0")
+  set(licences "the MIT licence" "the MIT licence" "the MIT licence or Apache-2.0, at the recipient's choice")
   set(texts "xterm.LICENSE" "addon-fit.LICENSE" "wasi/LICENSE-MIT and wasi/LICENSE-APACHE")
   set(upstreams https://github.com/xtermjs/xterm.js https://github.com/xtermjs/xterm.js
     https://github.com/bjorn3/browser_wasi_shim)
-  foreach(module title licence text upstream IN ZIP_LISTS modules titles licences texts upstreams)
+  foreach(module title licence id text upstream IN ZIP_LISTS modules titles licences spdx texts upstreams)
     string(JSON version GET "${lock}" packages "node_modules/${module}" version)
-    string(APPEND notice "\n${title} ${version}\n  Licence: ${licence}\n  Text: ${text}
+    string(APPEND notice "\n${title} ${version}\n  Licence: ${licence} (${id})\n  Text: ${text}
   Source: npm's package ${module} ${version}; upstream, ${upstream}\n")
+    list(APPEND scripts "${module}|${version}|${id}")
   endforeach()
 endif()
 
@@ -248,6 +250,8 @@ foreach(pair IN LISTS licence_files)
   install(FILES ${from} DESTINATION licenses RENAME ${name} COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 
-# The same, for the release's bill of materials: name|version|licence.
+# The same, for the release's bill of materials.
 list(JOIN embeds "\" \"" quoted)
-file(WRITE ${PROJECT_BINARY_DIR}/third-party.cmake "set(TRAPEZOID_EMBEDS \"${quoted}\")\n")
+list(JOIN scripts "\" \"" quoted_scripts)
+file(WRITE ${PROJECT_BINARY_DIR}/third-party.cmake
+  "set(TRAPEZOID_EMBEDS \"${quoted}\")\nset(TRAPEZOID_SCRIPTS \"${quoted_scripts}\")\n")

@@ -176,6 +176,18 @@ async function endedAfterTheBounds(page) {
     assert.ok(rows.endsWith('trapezoid: expected the number of subintervals, but the input ended'), rows);
 }
 
+// Chromium alone lets a test write and read the clipboard.
+const allowClipboard = () => browser.defaultBrowserContext().overridePermissions(server.origin,
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+
+// The report's last line on one row, and nothing to scroll sideways.
+async function assertFits(page) {
+    const rows = await screen(page);
+    assert.ok(rows.includes(report[1]), `the report's last line is not whole:\n${rows.join('\n')}`);
+    const sideways = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    assert.ok(sideways <= 0, `the page scrolls ${sideways} px sideways`);
+}
+
 // A fresh page at the first prompt, once the site's service worker keeps
 // the page's files and controls it.
 async function visitKept(origin) {
@@ -520,10 +532,7 @@ describe(`the page in ${options.browser}`, () => {
         const page = await visit(server.origin, (page) => page.setViewport(phone));
         await typeLine(page, '0 100 4');
         await waitForExit(page);
-        const rows = await screen(page);
-        assert.ok(rows.includes(report[1]), `the report's last line is not whole:\n${rows.join('\n')}`);
-        const sideways = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-        assert.ok(sideways <= 0, `the page scrolls ${sideways} px sideways`);
+        await assertFits(page);
         await page.screenshot({ path: join(options.shots, `${options.browser}-phone.png`) });
 
         await page.keyboard.press('Enter');
@@ -578,10 +587,8 @@ describe(`the page in ${options.browser}`, () => {
 
     test('pastes on Ctrl+V, and copies a selection on Ctrl+C without stopping the run', async () => {
         const page = await visit();
-        // Only Chromium lets a test write and read the clipboard.
         if (kind.browser === 'chrome') {
-            await browser.defaultBrowserContext().overridePermissions(server.origin,
-                ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+            await allowClipboard();
             await page.evaluate(() => navigator.clipboard.writeText('0 100\n'));
             await pressControl(page, 'KeyV', 'Paste');
         } else {
@@ -857,10 +864,7 @@ describe(`the page in ${options.browser}`, () => {
         const page = await visit(server.origin, (page) => page.setViewport({ width: 320, height: 640 }));
         await typeLine(page, '0 100 4');
         await waitForExit(page);
-        const rows = await screen(page);
-        assert.ok(rows.includes(report[1]), `the report's last line is split:\n${rows.join('\n')}`);
-        const sideways = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-        assert.ok(sideways <= 0, `the page scrolls ${sideways} px sideways`);
+        await assertFits(page);
         await page.screenshot({ path: join(options.shots, `${options.browser}-320px.png`) });
         await page.close();
     });
@@ -868,8 +872,7 @@ describe(`the page in ${options.browser}`, () => {
     test('selects all the terminal shows with Ctrl+A, for Ctrl+C to copy', async () => {
         const page = await visit();
         if (kind.browser === 'chrome') {
-            await browser.defaultBrowserContext().overridePermissions(server.origin,
-                ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+            await allowClipboard();
         }
         await typeLine(page, '0 100');
         await waitForScreen(page, (rows) => rows[1] === count_prompt, 'the second prompt');
