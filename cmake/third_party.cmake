@@ -211,13 +211,15 @@ trapezoid_embeds(fast_float TITLE fast_float VERSION "${TRAPEZOID_FAST_FLOAT_VER
 set(scripts "") # module|version|licence for the bill of materials
 if(WASI)
   file(READ ${PROJECT_SOURCE_DIR}/web/package-lock.json lock)
-  set(modules @xterm/xterm @xterm/addon-fit @bjorn3/browser_wasi_shim)
-  set(titles "xterm.js, the terminal" "xterm.js's fit addon" "browser_wasi_shim, the WASI shim")
-  set(spdx MIT MIT "MIT OR Apache-2.0")
-  set(licences "the MIT licence" "the MIT licence" "the MIT licence or Apache-2.0, at the recipient's choice")
-  set(texts "xterm.LICENSE" "addon-fit.LICENSE" "wasi/LICENSE-MIT and wasi/LICENSE-APACHE")
+  set(modules @xterm/xterm @xterm/addon-fit @bjorn3/browser_wasi_shim decimal.js)
+  set(titles "xterm.js, the terminal" "xterm.js's fit addon" "browser_wasi_shim, the WASI shim"
+    "decimal.js, the figure's exact arithmetic")
+  set(spdx MIT MIT "MIT OR Apache-2.0" MIT)
+  set(licences "the MIT licence" "the MIT licence" "the MIT licence or Apache-2.0, at the recipient's choice"
+    "the MIT licence")
+  set(texts "xterm.LICENSE" "addon-fit.LICENSE" "wasi/LICENSE-MIT and wasi/LICENSE-APACHE" "decimal.LICENSE")
   set(upstreams https://github.com/xtermjs/xterm.js https://github.com/xtermjs/xterm.js
-    https://github.com/bjorn3/browser_wasi_shim)
+    https://github.com/bjorn3/browser_wasi_shim https://github.com/MikeMcl/decimal.js)
   foreach(module title licence id text upstream IN ZIP_LISTS modules titles licences spdx texts upstreams)
     string(JSON version GET "${lock}" packages "node_modules/${module}" version)
     string(APPEND notice "\n${title} ${version}\n  Licence: ${licence} (${id})\n  Text: ${text}

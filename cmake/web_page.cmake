@@ -73,7 +73,8 @@ if(BUILD_TESTING)
   # on an X server of the test's own.
   add_test(NAME page_in_webkit
     COMMAND ${TRAPEZOID_NODE} ${web_source}/test/webkit.test.mjs
-            --site ${web_folder} --shots ${PROJECT_BINARY_DIR}/web-shots)
+            --site ${web_folder} --shots ${PROJECT_BINARY_DIR}/web-shots
+            --modules ${npm_folder}/node_modules)
   set_tests_properties(page_in_webkit PROPERTIES
     SKIP_REGULAR_EXPRESSION "^skipped: " TIMEOUT 600 PROCESSORS 2)
 endif()

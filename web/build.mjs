@@ -71,7 +71,8 @@ async function reachedFrom(entries, dir) {
 await writeFile(join(folder, 'trapezoid.wasm'), withoutDebugInformation(await readFile(program)));
 await cp(asyncified, join(folder, 'trapezoid-asyncify.wasm'));
 for (const [from, to] of [['@xterm/xterm/lib/xterm.mjs', 'xterm.js'],
-                          ['@xterm/addon-fit/lib/addon-fit.mjs', 'addon-fit.js']]) {
+                          ['@xterm/addon-fit/lib/addon-fit.mjs', 'addon-fit.js'],
+                          ['decimal.js/decimal.mjs', 'decimal.js']]) {
     const text = await readFile(join(modules, from), 'utf8');
     await writeFile(join(folder, to), text.replace(/^\/\/# sourceMappingURL=.*$/m, ''));
 }
@@ -82,6 +83,7 @@ const copies = [
     [join(modules, '@xterm/xterm/css/xterm.css'), 'xterm.css'],
     [join(modules, '@xterm/xterm/LICENSE'), 'xterm.LICENSE'],
     [join(modules, '@xterm/addon-fit/LICENSE'), 'addon-fit.LICENSE'],
+    [join(modules, 'decimal.js/LICENCE.md'), 'decimal.LICENSE'],
 ];
 for (const name of await readdir(join(here, 'page')))
     copies.push([join(here, 'page', name), name]);

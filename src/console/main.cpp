@@ -4,6 +4,9 @@
 // what the C library itself takes from it (GLIBC_TUNABLES can choose its
 // exp, and so the digits).
 #include "console/dialogue.hpp"
+#ifdef __wasi__
+#include "console/page_host.hpp"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,7 +99,11 @@ int main()
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     read_no_further_than_needed(stdin);
+#ifdef __wasi__
+    const int status = console::run_dialogue(stdin, stdout, stderr, console::area_told_to_the_page);
+#else
     const int status = console::run_dialogue(stdin, stdout, stderr);
+#endif
     leave_the_rest(stdin);
     // After a failure, whatever stdio still holds for standard output must
     // not be tried again at exit; every prompt shown was already flushed.

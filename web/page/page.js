@@ -32,6 +32,28 @@ function watchForUpdates() {
     });
 }
 
+// The figure of what a run computed, a module of its own that loads once
+// the first prompt shows, so that it costs the first prompt nothing. It is
+// told of each run's end, and of nothing else.
+let figureModule = null;
+const figure = () => (figureModule ??= import('./figure.js').catch(() => null));
+
+// What a run that ended printed, as the program printed it.
+const reportedArea = (output) => /the trapezoidal method is: (\S+)$/.exec(output)?.[1];
+
+// After the terminal has drawn the report: the figure's arithmetic and
+// drawing must not hold back the frame that shows it.
+const afterNextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+
+function tellFigure(record) {
+    Promise.all([figure(), afterNextFrame()]).then(([module]) => {
+        if (record)
+            module?.showRun(record);
+        else
+            module?.runWithoutReport();
+    });
+}
+
 function start() {
     // Opened as a file, the page says so from loading.js.
     if (location.protocol === 'file:')
@@ -110,7 +132,16 @@ function start() {
     let running = false;
     let line = [];
 
-    function finish(text, failed) {
+    // The run's record for the figure: what the program read and computed,
+    // and what it wrote on standard output.
+    let computed = null;
+    let output = '';
+
+    function finish(text, failed, exit = null) {
+        const printed = reportedArea(output);
+        tellFigure(exit === 0 && computed && printed ? { ...computed, printed } : null);
+        computed = null;
+        output = '';
         worker?.terminate();
         worker = null;
         running = false;
@@ -134,15 +165,21 @@ function start() {
             if ('stream' in data) {
                 const text = streamDecoders[data.stream].decode(data.bytes, { stream: true });
                 record(text);
+                if (data.stream === 1)
+                    output += text;
                 // Standard error in red, as its own stream.
                 await commit(data.stream === 2 ? `\x1b[91m${text}\x1b[0m` : text);
             } else if (own !== worker) {
                 // Stopped while this waited its turn: the run's output
                 // still shows, but the run is over.
+            } else if ('computed' in data) {
+                computed = data.computed;
             } else if ('waiting' in data) {
                 show(data.waiting ? 'Waiting for input.' : 'Running.');
+                if (data.waiting)
+                    figure();
             } else if ('exit' in data) {
-                finish(`Exit status ${data.exit}.`, data.exit !== 0);
+                finish(`Exit status ${data.exit}.`, data.exit !== 0, data.exit);
             } else if ('failed' in data) {
                 finish(`The program failed: ${data.failed}.`, true);
             }

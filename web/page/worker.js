@@ -52,6 +52,13 @@ class TerminalStream extends Fd {
     }
 }
 
+// What the dialogue read and computed, handed over before its report is
+// written: the page's figure shows these very values, and the streams
+// carry the dialogue alone.
+const page = {
+    computed: (left, right, subintervals, area) => postMessage({ computed: { left, right, subintervals, area } }),
+};
+
 function newWasi() {
     return new WASI(['trapezoid'], [], [new Keyboard(), new TerminalStream(1), new TerminalStream(2)]);
 }
@@ -72,6 +79,7 @@ async function runSuspending(module) {
     const wasi = newWasi();
     const read = wasi.wasiImport.fd_read;
     const imports = {
+        trapezoid_page: page,
         wasi_snapshot_preview1: {
             ...wasi.wasiImport,
             fd_read: new WebAssembly.Suspending(async (fd, ...rest) => {
@@ -98,6 +106,7 @@ async function runAsyncified(module) {
     let data = 0;
     let typedLater = null;
     const imports = {
+        trapezoid_page: page,
         wasi_snapshot_preview1: {
             ...wasi.wasiImport,
             fd_read: (fd, ...rest) => {

@@ -16,7 +16,8 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import assert from 'node:assert/strict';
-import { bounds_prompt, count_prompt, report, serve, serveLikeNginx, shownRows } from './site.mjs';
+import { bounds_prompt, caseSentences, count_prompt, exactCases, figureShown, pastedCase, readCases, report, scientific,
+         serve, serveLikeNginx, shownRows } from './site.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: options } = parseArgs({
@@ -739,7 +740,7 @@ describe(`the page in ${options.browser}`, () => {
         assert.match(worker, new RegExp(`const cacheName = 'trapezoid-${digest.digest('hex').slice(0, 16)}';`));
     });
 
-    test('weighs no more than 470 KB on a first visit, the service worker\'s fetches included', async () => {
+    test('weighs no more than 630 KB on a first visit, the figure and the service worker\'s fetches included', async () => {
         const own = await serveLikeNginx(resolve(options.site));
         try {
             const page = await visitKept(own.origin);
@@ -747,7 +748,7 @@ describe(`the page in ${options.browser}`, () => {
             const files = [...new Set(own.answered.filter(([, status]) => status === 200).map(([path]) => path))];
             const sizes = files.map((path) => [path, statSync(join(resolve(options.site), path === '/' ? 'index.html' : path)).size]);
             const total = sizes.reduce((sum, [, size]) => sum + size, 0);
-            assert.ok(total <= 470_000, `a first visit fetches ${total} bytes:\n${sizes.map((pair) => pair.join(' ')).join('\n')}`);
+            assert.ok(total <= 630_000, `a first visit fetches ${total} bytes:\n${sizes.map((pair) => pair.join(' ')).join('\n')}`);
         } finally {
             own.stop();
         }
@@ -940,6 +941,10 @@ describe(`the page in ${options.browser}`, () => {
             }
             await typeLine(page, '0 100 4');
             assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+            // The figure and its doubling table, whose scripts load only
+            // after the first prompt, come from the cache too.
+            await page.waitForFunction(() => document.getElementById('figure').dataset.state === 'drawn'
+                && document.querySelectorAll('.doubling tbody tr').length === 4, { timeout: 30_000 });
             await page.close();
         } finally {
             own.stop();
@@ -966,3 +971,189 @@ describe(`the page in ${options.browser}`, () => {
         });
     });
 });
+
+describe(`the figure in ${options.browser}`, () => {
+    // A run's lines, sent in one input event each, and the figure once the
+    // run has ended.
+    async function ran(page, lines) {
+        const before = (await page.evaluate(figureShown)).runs;
+        await inOneInput(page, lines.map((line) => `${line}\r`).join(''));
+        const status = await waitForExit(page);
+        return { status, shown: await toldOfTheRun(page, before) };
+    }
+
+    // The figure once it has followed the run that ended after `before`.
+    async function toldOfTheRun(page, before) {
+        await page.waitForFunction((before) => Number(document.getElementById('figure').dataset.runs ?? 0) > before,
+                                   { timeout: 30_000 }, before);
+        return page.evaluate(figureShown);
+    }
+
+    // A page that fails the test on anything the console reports as an error.
+    async function watched() {
+        const page = await visit();
+        page.on('console', (message) => {
+            if (message.type() === 'error' && !page.isClosed())
+                assert.fail(`the console said: ${message.text()}`);
+        });
+        return page;
+    }
+
+    async function again(page) {
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
+    }
+
+    test('states the bounds and the count the program read, however they were written', async () => {
+        const page = await watched();
+        for (const { typed, left, right, subintervals } of readCases) {
+            const { status, shown } = await ran(page, typed);
+            assert.equal(status, 'Exit status 0. Press Enter to run it again.', typed.join(' / '));
+            assert.deepEqual({ left: shown.left, right: shown.right, subintervals: shown.subintervals },
+                             { left, right, subintervals }, typed.join(' / ').slice(0, 60));
+            await again(page);
+        }
+        const before = (await page.evaluate(figureShown)).runs;
+        await inOneInput(page, pastedCase.text);
+        await waitForExit(page);
+        const shown = await toldOfTheRun(page, before);
+        assert.deepEqual([shown.left, shown.right, shown.subintervals],
+                         [pastedCase.left, pastedCase.right, pastedCase.subintervals]);
+        await page.close();
+    });
+
+    test('draws n trapezoids for a small count, and their outline for a large one', async () => {
+        const page = await watched();
+        for (const n of [1, 4, 7]) {
+            const { shown } = await ran(page, [`0 100 ${n}`]);
+            assert.equal(shown.state, 'drawn');
+            assert.deepEqual([shown.trapezoids, shown.outlines], [n, 0], `n = ${n}`);
+            await again(page);
+        }
+        const { shown } = await ran(page, ['0 100 100000']);
+        assert.deepEqual([shown.trapezoids, shown.outlines], [0, 1]);
+        assert.ok(shown.sentences.some((text) => text.startsWith('The 100,000 trapezoids are each narrower than a pixel')),
+                  shown.sentences.join('\n'));
+        await page.close();
+    });
+
+    test('gives the exact area and the error to the digits worked out beforehand', async () => {
+        const page = await watched();
+        for (const { typed, exact, error, relative } of exactCases) {
+            const { shown } = await ran(page, [typed]);
+            assert.equal(scientific(shown.exact), exact, typed);
+            if (error === null) {
+                assert.match(shown.error, /^none/, typed);
+            } else {
+                const [absolute, part] = shown.error.split(', ');
+                assert.equal(scientific(absolute), error, typed);
+                assert.equal(scientific(part.replace(' of the exact area', '')), relative, typed);
+            }
+            await again(page);
+        }
+        await page.close();
+    });
+
+    test('says why the error is positive, and how it falls as the count doubles', async () => {
+        const page = await watched();
+        const { shown } = await ran(page, ['0 100 4']);
+        assert.ok(shown.sentences.some((text) => /^The error is positive, as it must be: the curve is convex/.test(text)),
+                  shown.sentences.join('\n'));
+        await page.waitForFunction(() => !document.querySelector('.doubling-outcome').textContent.endsWith('Computing…'),
+                                   { timeout: 60_000 });
+        const { doubling, outcome } = await page.evaluate(figureShown);
+        assert.deepEqual(doubling.map((row) => row[0]), ['4', '8', '16', '32']);
+        for (const row of doubling.slice(1))
+            assert.match(row[3], /^(3\.9|4\.0)\d$/, `each doubling divides the error by about 4: ${row}`);
+        assert.match(outcome, /divides the error by about 4/);
+        // Where rounding has overtaken the rule's error, the table says so.
+        await again(page);
+        const large = await ran(page, ['0 100 1000000']);
+        assert.ok(large.shown.sentences.some((text) => text.includes('rounding of binary64')), large.shown.sentences.join('\n'));
+        assert.match(large.shown.outcome, /No doubling is shown: the error has reached the rounding of binary64/);
+        await page.close();
+    });
+
+    test('says what an edge case means instead of drawing nonsense', async () => {
+        const page = await watched();
+        for (const { typed, says, drawn } of caseSentences) {
+            const { status, shown } = await ran(page, [typed]);
+            assert.equal(status, 'Exit status 0. Press Enter to run it again.', typed);
+            assert.ok(shown.sentences.some((text) => text.startsWith(says)), `${typed}: ${shown.sentences.join(' | ')}`);
+            assert.equal(shown.state, drawn ? 'drawn' : 'undrawn', typed);
+            assert.equal(shown.trapezoids + shown.outlines > 0, drawn, typed);
+            await again(page);
+        }
+        await page.close();
+    });
+
+    test('marks the figure as an earlier run\'s after a refusal, a stop and an end of input', async () => {
+        const page = await watched();
+        const earlier = 'The last run printed no report. This figure is of an earlier run, with a = 0, b = 100 and n = 4.';
+        assert.equal((await ran(page, ['0 100 4'])).shown.previous, null);
+        await again(page);
+        assert.equal((await ran(page, ['0 hundred'])).shown.previous, earlier);
+        for (const key of ['KeyC', 'KeyD']) {
+            await again(page);
+            assert.equal((await ran(page, ['1 2 3'])).shown.previous, null);
+            await again(page);
+            await page.keyboard.type('0 100');
+            await page.keyboard.press('Enter');
+            await waitForScreen(page, (rows) => rows.at(-1) === count_prompt, 'the second prompt');
+            const before = (await page.evaluate(figureShown)).runs;
+            await pressControl(page, key);
+            if (key === 'KeyD')
+                await waitForExit(page);
+            else
+                await waitForStatus(page, 'Stopped');
+            assert.equal((await toldOfTheRun(page, before)).previous,
+                         'The last run printed no report. This figure is of an earlier run, with a = 1, b = 2 and n = 3.');
+        }
+        await page.close();
+    });
+
+    test('has no accessibility violation that axe-core finds, in the light scheme and the dark', async () => {
+        const own = await serveLikeNginx(resolve(options.site),
+            { extra: { '/axe.min.js': join(resolve(options.modules), 'axe-core', 'axe.min.js') } });
+        try {
+            // Only Chromium lets a test ask for a colour scheme.
+            for (const scheme of kind.browser === 'chrome' ? ['light', 'dark'] : ['light']) {
+                const page = await visit(own.origin, (page) => kind.browser === 'chrome'
+                    && page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]));
+                await inOneInput(page, '0 100 4\r');
+                await waitForExit(page);
+                await page.waitForFunction(() => !document.querySelector('.doubling-outcome').textContent.endsWith('Computing…'));
+                await page.addScriptTag({ url: `${own.origin}/axe.min.js` });
+                const violations = await page.evaluate(async () => (await window.axe.run()).violations
+                    .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+                assert.deepEqual(violations, [], scheme);
+                await (await page.$('#figure')).screenshot({ path: join(options.shots, `${options.browser}-figure-${scheme}.png`) });
+                await page.close();
+            }
+        } finally {
+            own.stop();
+        }
+    });
+
+    test('reads in order to a screen reader, and fits 320 px and a phone', async () => {
+        for (const [width, height, name] of [[320, 640, '320px'], [390, 844, 'phone'], [1280, 900, 'wide']]) {
+            const page = await watched();
+            await page.setViewport({ width, height, isMobile: width < 400, hasTouch: width < 400 });
+            const { shown } = await ran(page, ['0 100 4']);
+            assert.ok(shown.sideways <= 0, `at ${width} px the page scrolls ${shown.sideways} px sideways`);
+            assert.match(shown.label, /a = 0, b = 100, n = 4, h = 25; the program printed 14\.204645, the exact area is 14\.20345367631403366\d, and the error is 0\.00119127/);
+            await page.waitForFunction(() => !document.querySelector('.doubling-outcome').textContent.endsWith('Computing…'));
+            await (await page.$('#figure')).screenshot({ path: join(options.shots, `${options.browser}-figure-${name}.png`) });
+            // For a person to look at: one trapezoid, b below a, and a count
+            // too large to draw each trapezoid of.
+            for (const [typed, run] of [['0 100 1', 'one'], ['100 0 4', 'reversed'], ['0 2000 2000000', 'huge']]) {
+                await again(page);
+                const { shown } = await ran(page, [typed]);
+                assert.ok(shown.sideways <= 0, `${typed} at ${width} px scrolls ${shown.sideways} px sideways`);
+                await (await page.$('#figure')).screenshot({ path: join(options.shots, `${options.browser}-figure-${name}-${run}.png`) });
+            }
+            await page.close();
+        }
+    });
+});
+

@@ -17,13 +17,15 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import assert from 'node:assert/strict';
-import { bounds_prompt, count_prompt, report, serveLikeNginx, shownRows } from './site.mjs';
+import { bounds_prompt, caseSentences, count_prompt, exactCases, figureShown, readCases, report, scientific,
+         serveLikeNginx, shownRows } from './site.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: options } = parseArgs({
     options: {
         site: { type: 'string', default: join(here, '../../build/wasm/web') },
         shots: { type: 'string', default: join(here, '../../build/wasm/web-shots') },
+        modules: { type: 'string', default: join(here, '../../build/wasm/npm/node_modules') },
         browser: { type: 'string' },
         driver: { type: 'string' },
     },
@@ -156,7 +158,10 @@ before(async () => {
     await writeFile(narrow, '<!DOCTYPE html><meta charset="utf-8"><title>320 px</title>' +
                             '<style>body { margin: 0 } iframe { border: 0; width: 320px; height: 640px }</style>' +
                             '<iframe src="/" title="trapezoid"></iframe>');
-    server = await serveLikeNginx(resolve(options.site), { extra: { '/phone.html': phone, '/narrow.html': narrow } });
+    server = await serveLikeNginx(resolve(options.site), {
+        extra: { '/phone.html': phone, '/narrow.html': narrow,
+                 '/axe.min.js': join(resolve(options.modules), 'axe-core', 'axe.min.js') },
+    });
     const created = await command(driver.base, 'POST', '/session', {
         capabilities: {
             alwaysMatch: {
@@ -316,3 +321,88 @@ describe('the page in WebKit', () => {
         assert.ok((await inPage(shownRows)).join('').endsWith('trapezoid: expected the left bound, but the input ended'));
     });
 });
+
+describe('the figure in WebKit', () => {
+    // A run's lines in one input event, and the figure once it has ended.
+    async function ran(lines) {
+        const before = (await inPage(figureShown)).runs;
+        await inPage((text) => document.querySelector('.xterm-helper-textarea').dispatchEvent(
+            new InputEvent('input', { data: text, inputType: 'insertText', bubbles: true })),
+        lines.map((line) => `${line}\r`).join(''));
+        const status = await waitForStatus('Exit status');
+        const shown = await waitFor(() => inPage(figureShown), (seen) => seen.runs > before, 'the figure of the run');
+        return { status, shown };
+    }
+
+    async function again() {
+        await press(...stroke(Enter));
+        await waitForScreen((rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
+    }
+
+    test('states what the program read, draws its trapezoids, and gives the exact area and the error', async () => {
+        await visit();
+        for (const { typed, left, right, subintervals } of readCases) {
+            const { shown } = await ran(typed);
+            assert.deepEqual([shown.left, shown.right, shown.subintervals], [left, right, subintervals], typed[0].slice(0, 40));
+            await again();
+        }
+        for (const n of [1, 4, 7]) {
+            const { shown } = await ran([`0 100 ${n}`]);
+            assert.deepEqual([shown.trapezoids, shown.outlines], [n, 0], `n = ${n}`);
+            await again();
+        }
+        const { shown } = await ran(['0 100 100000']);
+        assert.deepEqual([shown.trapezoids, shown.outlines], [0, 1]);
+        for (const { typed, exact, error } of exactCases) {
+            await again();
+            const { shown } = await ran([typed]);
+            assert.equal(scientific(shown.exact), exact, typed);
+            if (error !== null)
+                assert.equal(scientific(shown.error.split(', ')[0]), error, typed);
+        }
+    });
+
+    test('says what an edge case means, and marks an earlier run\'s figure after a refusal', async () => {
+        await visit();
+        for (const { typed, says, drawn } of caseSentences) {
+            const { shown } = await ran([typed]);
+            assert.ok(shown.sentences.some((text) => text.startsWith(says)), `${typed}: ${shown.sentences.join(' | ')}`);
+            assert.equal(shown.state, drawn ? 'drawn' : 'undrawn', typed);
+            await again();
+        }
+        await ran(['1 2 3']);
+        await again();
+        assert.equal((await ran(['0 hundred'])).shown.previous,
+                     'The last run printed no report. This figure is of an earlier run, with a = 1, b = 2 and n = 3.');
+    });
+
+    test('fits 320 CSS px, its doubling table finished', async () => {
+        await visit('/narrow.html', true);
+        const { shown } = await ran(['0 100 4']);
+        assert.ok(shown.sideways <= 0, `the page scrolls ${shown.sideways} px sideways`);
+        await waitFor(() => inPage(figureShown), (seen) => seen.outcome && !seen.outcome.endsWith('Computing…'),
+                      'the doubling table finished');
+        assert.deepEqual((await inPage(figureShown)).doubling.map((row) => row[0]), ['4', '8', '16', '32']);
+        await inPage(() => document.getElementById('figure').scrollIntoView());
+        await shot('figure-320px');
+    });
+
+    test('has no accessibility violation that axe-core finds with the figure shown', async () => {
+        await visit();
+        await ran(['0 100 4']);
+        await waitFor(() => inPage(figureShown), (seen) => seen.outcome && !seen.outcome.endsWith('Computing…'),
+                      'the doubling table finished');
+        const violations = await browser('POST', '/execute/async', {
+            script: `const done = arguments[0];
+                     const script = document.createElement('script');
+                     script.src = '/axe.min.js';
+                     script.onload = () => window.axe.run().then((result) => done(result.violations
+                         .map((v) => v.id + ': ' + v.nodes.map((node) => node.target.join(' ')).join(', '))));
+                     document.head.append(script);`,
+            args: [],
+        });
+        assert.deepEqual(violations, []);
+        await shot('figure');
+    });
+});
+
