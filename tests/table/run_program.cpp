@@ -94,12 +94,23 @@ std::vector<char*> argument_vector(const std::vector<std::string>& command,
     exec(argv);
 }
 
-// A temporary file that no other program started meanwhile inherits.
+// A temporary file that no other program started meanwhile inherits: it
+// is made close-on-exec, where one marked so only afterwards would already
+// be held by a program that another thread forked in between.
 std::FILE* private_file()
 {
-    std::FILE* file = std::tmpfile();
-    if (file == nullptr || fcntl(fileno(file), F_SETFD, FD_CLOEXEC) != 0)
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp")
+        + "/trapezoid-table-XXXXXX";
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
         throw std::runtime_error("cannot make the program's streams");
+    unlink(name.c_str());
+    std::FILE* file = fdopen(fd, "w+");
+    if (file == nullptr) {
+        close(fd);
+        throw std::runtime_error("cannot make the program's streams");
+    }
     return file;
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -69,26 +70,26 @@ std::set<std::string> with(std::set<std::string> names, const std::set<std::stri
 }
 
 // Every case of the runner's table that compares output; the one whose
-// program dies by SIGPIPE writes nothing that any mode changes.
-const std::set<std::string> posix_compared
-    = with({"copies_one_line", "copies_nothing", "copies_two_lines", "passes_arguments",
-            "runs_on_posix_only"},
-           leaves_input);
+// program dies by SIGPIPE writes nothing that any mode changes. The one on
+// a full disk loses whatever the program writes on its standard output.
 const std::set<std::string> posix_with_output
-    = with({"copies_one_line", "copies_two_lines", "passes_arguments", "runs_on_posix_only"},
+    = with({"copies_one_line", "copies_two_lines", "passes_arguments", "runs_on_posix_only",
+            "prints_nans_of_either_sign"},
            leaves_input);
+const std::set<std::string> posix_compared
+    = with({"copies_nothing", "writes_to_a_full_disk"}, posix_with_output);
 
 // On Windows every line end is "\r\n", so the right program fails each
 // case with a line.
 const std::set<std::string> windows_with_line_ends
     = with({"copies_one_line", "copies_nothing", "copies_two_lines", "passes_arguments",
-            "runs_on_windows_only"},
+            "runs_on_windows_only", "prints_nans_of_either_sign", "writes_to_a_full_disk"},
            leaves_input);
 
 const wrong_program_case wrong_program_cases[] = {
     {"posix", "right", {}},
     // Output past the expected, or short of it.
-    {"posix", "extra", posix_compared},
+    {"posix", "extra", with({"copies_nothing"}, posix_with_output)},
     {"posix", "short", posix_with_output},
     // A status of 0 where another is expected.
     {"posix", "status", posix_compared},
@@ -114,9 +115,10 @@ TEST_P(AgainstAWrongProgram, FailsExactlyTheCasesThatShowIt)
     const run_result result
         = run_runner({"--platform", c.platform, RUNNER_TABLE, "--", WRONG_PROGRAM, c.mode});
     EXPECT_EQ(failed_cases(result.out), c.failed) << result.out;
-    // Ten cases run on either platform, and the other's own case is skipped.
+    // Twelve cases run on either platform, and the other's own case is
+    // skipped.
     EXPECT_EQ(last_line(result.out),
-              "table: " + std::to_string(10 - c.failed.size()) + " passed, "
+              "table: " + std::to_string(12 - c.failed.size()) + " passed, "
                   + std::to_string(c.failed.size()) + " failed, 1 skipped");
     EXPECT_EQ(result.status, c.failed.empty() ? 0 : 1) << result.err;
 }
@@ -202,3 +204,33 @@ TEST(TheRunner, RefusesACaseTheTableDoesNotHave)
 }
 
 } // namespace
+
+// Programs started at the same time from many threads, as the runner starts
+// its cases: none may inherit another's temporary files, which a file made
+// first and marked close-on-exec only afterwards would hand to a program
+// forked in between.
+TEST(TheRunner, StartsEachProgramWithNoneOfAnotherCasesFiles)
+{
+    constexpr int threads = 8;
+    constexpr int runs_each = 40;
+    std::vector<std::string> faults(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&faults, t] {
+            testing_support::run_options options;
+            options.runs = 2;
+            for (int i = 0; i < runs_each && faults[t].empty(); ++i) {
+                for (const run_result& result :
+                     testing_support::run_programs({WRONG_PROGRAM}, "one\0two\0", options)) {
+                    if (result.status != 3)
+                        faults[t] = result.err;
+                }
+            }
+        });
+    }
+    for (auto& worker : workers)
+        worker.join();
+    for (const std::string& fault : faults)
+        EXPECT_EQ(fault, "");
+}
+

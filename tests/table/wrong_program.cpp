@@ -7,6 +7,12 @@
 // the case's arguments on a line of its own, says "note" on standard error
 // and exits with status 3. For an input of "pipe\n" it writes until a
 // write fails.
+//
+// Whatever its mode, it first says so on standard error, and ends with
+// status 125, if it was started holding a descriptor of the runner's own:
+// another case's temporary file, or /dev/full beside the standard output
+// it was made.
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +20,35 @@
 #include <string>
 #include <unistd.h>
 
+namespace {
+
+// A descriptor past the three streams that names /dev/full or a deleted
+// file, as the runner's temporary files are; -1 if there is none.
+// Descriptors a caller of the runner left open on anything else are theirs.
+int runners_descriptor()
+{
+    for (int fd = 3; fd < 1024; ++fd) {
+        char link[64];
+        char target[PATH_MAX];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t length = readlink(link, target, sizeof target - 1);
+        if (length < 0)
+            continue;
+        const std::string name(target, static_cast<std::size_t>(length));
+        if (name == "/dev/full" || name.ends_with(" (deleted)"))
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const int fd = runners_descriptor(); fd >= 0) {
+        std::fprintf(stderr, "started holding the runner's descriptor %d\n", fd);
+        return 125;
+    }
     const std::string mode = argc > 1 ? argv[1] : "right";
     // A byte at a time, so that what follows a NUL, which ends the input
     // it takes, is left unread; greedy, it reads on to the end, and drops it.
