@@ -345,6 +345,9 @@ function doublingTable(run, exact) {
 }
 
 let shownRun = null;
+// The width of the box the plot was last drawn for, which it fills.
+let drawnWidth = 0;
+const plotWidthFor = (box) => Math.max(280, Math.min(box || 640, 900));
 
 // How many runs' ends the figure has been told of, for whoever waits for
 // it to follow one.
@@ -360,12 +363,12 @@ function render() {
     const error = errorOf(area, exact);
     const parts = [];
     const why = whyNotDrawn(run, h);
-    let summary = 'Nothing is drawn';
     if (why) {
         parts.push(element('p', { class: 'case' }, why));
     } else {
-        const { svg, said } = plot(run, h, Math.max(280, Math.min(body.clientWidth || 640, 900)));
-        summary = `The curve y = 0.133213 · e^(0.001269 · x) from ${a < b ? 'a to b' : 'b to a'} and the ${n.toLocaleString('en')} ${plural(n, 'trapezoid')} of the rule under it`;
+        drawnWidth = body.clientWidth;
+        const { svg, said } = plot(run, h, plotWidthFor(drawnWidth));
+        const summary = `The curve y = 0.133213 · e^(0.001269 · x) from ${a < b ? 'a to b' : 'b to a'} and the ${n.toLocaleString('en')} ${plural(n, 'trapezoid')} of the rule under it`;
         svg.setAttribute('role', 'img');
         svg.setAttribute('aria-label', `${summary}: a = ${shown(a)}, b = ${shown(b)}, n = ${n}, h = ${shown(h)}; the program printed ${printed}, the exact area is ${exactText(exact)}, and the error is ${errorText(error)}.`);
         parts.push(element('figure', {}, svg, element('figcaption', {}, `${summary}.`)));
@@ -422,19 +425,14 @@ export function runWithoutReport() {
     told();
 }
 
-// A new width draws the figure again to fit it.
-let drawnWidth = 0;
+// A new width draws the plot again to fit it.
 new ResizeObserver(() => {
     const width = body.clientWidth;
-    if (shownRun === null || width === drawnWidth || section.dataset.state !== 'drawn')
+    const old = body.querySelector('figure svg');
+    if (shownRun === null || width === drawnWidth || !old)
         return;
     drawnWidth = width;
-    const figure = body.querySelector('figure');
-    if (!figure)
-        return;
-    const { svg } = plot(shownRun, (shownRun.right - shownRun.left) / shownRun.subintervals,
-                         Math.max(280, Math.min(width || 640, 900)));
-    const old = figure.querySelector('svg');
+    const { svg } = plot(shownRun, (shownRun.right - shownRun.left) / shownRun.subintervals, plotWidthFor(width));
     for (const name of ['role', 'aria-label'])
         svg.setAttribute(name, old.getAttribute(name));
     old.replaceWith(svg);

@@ -1152,6 +1152,12 @@ describe(`the figure in ${options.browser}`, () => {
                 assert.ok(shown.sideways <= 0, `${typed} at ${width} px scrolls ${shown.sideways} px sideways`);
                 await (await page.$('#figure')).screenshot({ path: join(options.shots, `${options.browser}-figure-${name}-${run}.png`) });
             }
+            // Narrowed, the plot is drawn again to the new width.
+            if (width > 400) {
+                await page.setViewport({ width: 320, height });
+                await page.waitForFunction(() => Number(document.querySelector('#figure svg').getAttribute('width')) <= 300);
+                assert.ok((await page.evaluate(figureShown)).sideways <= 0, 'narrowed, the page scrolls sideways');
+            }
             await page.close();
         }
     });
