@@ -2,6 +2,7 @@
 // case asks.
 #include "table/run_program.hpp"
 
+#include "support/become.hpp"
 #include "support/captured_text.hpp"
 
 #include <algorithm>
@@ -24,27 +25,6 @@ std::string contents(std::FILE* file)
 {
     std::rewind(file);
     return rest_of(file);
-}
-
-// The argument vector is made before fork: a child of a process with
-// other threads may only make async-signal-safe calls, and allocating is
-// not one.
-std::vector<char*> argument_vector(const std::vector<std::string>& command,
-                                   const std::vector<std::string>& arguments = {})
-{
-    std::vector<char*> argv;
-    for (const auto& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    return argv;
-}
-
-[[noreturn]] void exec(const std::vector<char*>& argv)
-{
-    execvp(argv[0], argv.data());
-    _exit(127);
 }
 
 // In the child: set up the streams and start the command. Only returns by
@@ -211,7 +191,9 @@ std::vector<run_result> run(const std::vector<std::string>& command, const std::
                             const run_options& options)
 {
     const input_source in(input, options.how == streams::stdin_pipe);
-    const std::vector<char*> argv = argument_vector(command, options.arguments);
+    std::vector<std::string> words = command;
+    words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+    const std::vector<char*> argv = argument_vector(words);
     std::vector<run_result> results;
     for (int i = 0; i < options.runs; ++i)
         results.push_back(run_once(argv, in.fd(), options));

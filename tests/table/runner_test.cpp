@@ -2,6 +2,7 @@
 // tested itself: against a program that is wrong on purpose in each way a
 // broken build could be, it must fail exactly the cases that show it, and
 // it must refuse a table that would check less than it seems to.
+#include "support/become.hpp"
 #include "table/run_program.hpp"
 
 #include <gtest/gtest.h>
@@ -211,17 +212,18 @@ TEST(TheRunner, RefusesACaseTheTableDoesNotHave)
 // forked in between.
 TEST(TheRunner, StartsEachProgramWithNoneOfAnotherCasesFiles)
 {
-    constexpr int threads = 8;
+    constexpr std::size_t threads = 8;
     constexpr int runs_each = 40;
+    const std::string input("one\0two\0", 8);
     std::vector<std::string> faults(threads);
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&faults, t] {
+    for (std::size_t t = 0; t < threads; ++t) {
+        workers.emplace_back([&faults, &input, t] {
             testing_support::run_options options;
             options.runs = 2;
             for (int i = 0; i < runs_each && faults[t].empty(); ++i) {
                 for (const run_result& result :
-                     testing_support::run_programs({WRONG_PROGRAM}, "one\0two\0", options)) {
+                     testing_support::run_programs({WRONG_PROGRAM}, input, options)) {
                     if (result.status != 3)
                         faults[t] = result.err;
                 }
@@ -232,5 +234,17 @@ TEST(TheRunner, StartsEachProgramWithNoneOfAnotherCasesFiles)
         worker.join();
     for (const std::string& fault : faults)
         EXPECT_EQ(fault, "");
+}
+
+// What execvp is handed: every word, in order, and the null pointer without
+// which it reads on past the vector.
+TEST(TheRunner, HandsExecEveryWordAndTheNullPointerAfterThem)
+{
+    const std::vector<std::string> words = {"program", "two words", ""};
+    const std::vector<char*> argv = testing_support::argument_vector(words);
+    ASSERT_EQ(argv.size(), words.size() + 1);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        EXPECT_EQ(argv[i], words[i].c_str());
+    EXPECT_EQ(argv.back(), nullptr);
 }
 
