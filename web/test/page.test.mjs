@@ -999,7 +999,10 @@ describe(`the figure in ${options.browser}`, () => {
         return page;
     }
 
+    // xterm.js draws no rows while the terminal is scrolled out of view, as
+    // a screenshot of the figure leaves it on a small screen.
     async function again(page) {
+        await page.$eval('#terminal', (terminal) => terminal.scrollIntoView());
         await page.keyboard.press('Enter');
         await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
     }
@@ -1120,8 +1123,7 @@ describe(`the figure in ${options.browser}`, () => {
             for (const scheme of kind.browser === 'chrome' ? ['light', 'dark'] : ['light']) {
                 const page = await visit(own.origin, (page) => kind.browser === 'chrome'
                     && page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]));
-                await inOneInput(page, '0 100 4\r');
-                await waitForExit(page);
+                await ran(page, ['0 100 4']);
                 await page.waitForFunction(() => !document.querySelector('.doubling-outcome').textContent.endsWith('Computing…'));
                 await page.addScriptTag({ url: `${own.origin}/axe.min.js` });
                 const violations = await page.evaluate(async () => (await window.axe.run()).violations
