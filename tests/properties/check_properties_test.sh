@@ -69,7 +69,15 @@ refused "the row for two has 12 words" "$heading" "one $row" "two $row yes"
 refused "no build is named WebAssembly" "$heading" "one $row" "WebAssembly module's code and call stack lie outside"
 refused "two rows for one" "$heading" "one $row" "one $row"
 refused "no format is named coff" "$heading" "one coff yes libc.so.6 yes yes yes yes yes yes no"
-refused "relro is not yes, no or -" "$heading" "one elf yes libc.so.6 yes maybe yes yes yes yes no"
+# Every yes-or-no column is read, the first and the last among them.
+for column in loader pie relro now canary fortify endbr sanitizers; do
+    maybe=$(echo "$heading" | awk -v column="$column" '{
+        split("one elf yes libc.so.6 yes yes yes yes yes yes no", word)
+        for (i = 1; i <= NF; i++) if ($i == column) word[i] = "maybe"
+        for (i = 1; i <= NF; i++) printf "%s%s", word[i], i < NF ? " " : "\n"
+    }')
+    refused "$column is not yes, no or -" "$heading" "$maybe"
+done
 refused "needed is not none, - or a list of libraries" "$heading" "one elf yes libc yes yes yes yes yes yes no"
 refused "the first row is not the heading" "one $row"
 checks=$((checks + 1))
