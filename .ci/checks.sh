@@ -80,14 +80,18 @@ namespace_follows_sums() {
 # Fails unless the notice names each library the program holds code of:
 # given a file of the program's symbols and, as TITLE=FILE, each library's
 # title as the notice writes it and a file of the symbols its archive
-# defines, one a line.
+# defines, one a line. An entry is its title and version at the start of a
+# line: the title elsewhere (musl in musl-dev, or in another entry's
+# lines) names nothing.
 names_what_it_carries() {
     local notice=$1 symbols=$2 pair title
     shift 2
     for pair in "$@"; do
         title=${pair%%=*}
         [ -z "$(comm -12 <(sort -u "$symbols") <(sort -u "${pair#*=}"))" ] \
-            || grep -Fq "$title " "$notice" || fail "$notice does not name $title, whose code the program holds"
+            || awk -v entry="$title " 'index($0, entry) == 1 && substr($0, length(entry) + 1) ~ /^[0-9]/ { found = 1 }
+                                        END { exit !found }' "$notice" \
+            || fail "$notice does not name $title, whose code the program holds"
     done
 }
 

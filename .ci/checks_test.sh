@@ -137,6 +137,10 @@ expect fails "a notice naming another C library" names_what_it_carries "$work/no
 echo __udivti3 >>"$work/program.symbols"
 expect fails "a notice leaving out libgcc, whose code the program holds" names_what_it_carries \
     "$work/notice" "$work/program.symbols" "musl=$work/libc.symbols" "GCC's runtime library libgcc=$work/libgcc.symbols"
+printf '%s\n' "fast_float 3.9.0" "  From: Debian's package musl-dev:amd64 1.2.3-1" \
+    "  Source: Debian's source package musl 1.2.3-1, which" >"$work/notice"
+expect fails "a notice with no entry for musl, which names it in other lines" names_what_it_carries \
+    "$work/notice" "$work/program.symbols" "musl=$work/libc.symbols"
 
 echo "ci checks: $passed passed, $failed failed"
 [ "$failed" = 0 ]
