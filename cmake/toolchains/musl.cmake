@@ -44,18 +44,20 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -xc++ -E -v /dev/null
   ERROR_VARIABLE said OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCH "#include <...> search starts here:\n(.*)End of search list" _ "${said}")
 string(REGEX MATCHALL "[^ \n]+" searched "${CMAKE_MATCH_1}")
+# Each path is quoted, as the command line takes the flags: a folder's name
+# may hold a space.
 set(cxx_headers "")
 set(gcc_headers "")
 foreach(folder IN LISTS searched)
   file(REAL_PATH ${folder} folder)
   if(folder MATCHES "/c\\+\\+/")
-    string(APPEND cxx_headers " -isystem ${folder}")
+    string(APPEND cxx_headers " -isystem \"${folder}\"")
   elseif(folder MATCHES "/gcc(-cross)?/")
-    string(APPEND gcc_headers " -isystem ${folder}")
+    string(APPEND gcc_headers " -isystem \"${folder}\"")
   endif()
 endforeach()
 set(CMAKE_CXX_FLAGS_INIT
-  "-nostdinc${cxx_headers} -isystem ${musl_include}${gcc_headers} -include ${CMAKE_CURRENT_LIST_DIR}/musl/libstdcxx_on_musl.h")
+  "-nostdinc${cxx_headers} -isystem \"${musl_include}\"${gcc_headers} -include \"${CMAKE_CURRENT_LIST_DIR}/musl/libstdcxx_on_musl.h\"")
 
 # The start files and libraries a static PIE on musl is linked from, named
 # one by one: GCC's own would be glibc's.
