@@ -72,10 +72,12 @@ void leave_the_rest(std::FILE* in)
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
 #ifdef _WIN32
         // The Windows C library's fflush drops what it buffered of an input
-        // file but leaves the offset where its reads left it.
-        const long read_so_far = std::ftell(in);
+        // file but leaves the offset where its reads left it. Its ftell and
+        // _lseek are 32-bit, even on 64-bit Windows: a file's offset past
+        // 2 GiB needs the 64-bit calls.
+        const __int64 read_so_far = _ftelli64(in);
         if (read_so_far >= 0)
-            _lseek(fd, read_so_far, SEEK_SET);
+            _lseeki64(fd, read_so_far, SEEK_SET);
 #else
         // POSIX's fflush of an input file both moves the offset back over
         // what was buffered and unread, and empties the buffer, so the C

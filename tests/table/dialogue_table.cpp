@@ -106,6 +106,15 @@ public:
         return static_cast<std::size_t>(std::stoul(digits));
     }
 
+    // An offset into a file, which may lie past 4 GiB.
+    std::uint64_t offset()
+    {
+        const std::string digits = word();
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 15)
+            fail("expected an offset, found " + digits);
+        return std::stoull(digits);
+    }
+
 private:
     void skip_blanks()
     {
@@ -304,6 +313,8 @@ dialogue_table read_table(const std::string& path)
             current->how = kind->second;
         } else if (key == "status") {
             current->runs.back().status = static_cast<int>(line.count());
+        } else if (key == "at") {
+            current->at = line.offset();
         } else if (key == "again") {
             current->runs.emplace_back();
         } else if (const auto field = texts_of_a_case.find(key); field != texts_of_a_case.end()) {

@@ -6,6 +6,7 @@
 
 #include "table/run_program.hpp"
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,7 @@ struct table_case {
     pieces cap; // the output may grow to this text's length
     std::vector<pieces> arguments;
     pieces in;
+    std::uint64_t at = 0; // where in its file the input begins
     // One run, or more, each reading on from where the one before left.
     std::vector<expected_run> runs = std::vector<expected_run>(1);
     bool checks_rest = false;

@@ -99,17 +99,19 @@ std::FILE* private_file()
 // before the first run so that it ends where the input does.
 class input_source {
 public:
-    input_source(const std::string& input, bool through_pipe)
+    input_source(const std::string& input, bool through_pipe, std::uint64_t offset)
     {
         if (!through_pipe) {
             file_ = private_file();
-            std::fwrite(input.data(), 1, input.size(), file_);
-            if (std::fflush(file_) != 0)
-                throw std::runtime_error("cannot write the program's input");
-            std::rewind(file_);
             fd_ = fileno(file_);
+            start_ = static_cast<off_t>(offset);
+            if (pwrite(fd_, input.data(), input.size(), start_) != static_cast<ssize_t>(input.size())
+                || lseek(fd_, start_, SEEK_SET) != start_)
+                throw std::runtime_error("cannot write the program's input");
             return;
         }
+        if (offset != 0)
+            throw std::runtime_error("a pipe's input begins where the pipe does");
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0)
             throw std::runtime_error("cannot make the program's streams");
@@ -134,12 +136,16 @@ public:
     int fd() const { return fd_; }
 
     // What the runs left: a file's from its offset, which stays where it is,
-    // or the pipe's.
+    // or the pipe's. An offset moved back before the input, into the hole
+    // in front of it, is said as such, not read: the hole may be gigabytes.
     std::string rest() const
     {
         if (file_ == nullptr)
             return rest_of(fd_);
         const off_t at = lseek(fd_, 0, SEEK_CUR);
+        if (at < start_)
+            return "[the offset moved back to " + std::to_string(at) + ", before the input at "
+                + std::to_string(start_) + "]";
         std::string text;
         char buffer[4096];
         for (off_t offset = at; offset >= 0;) {
@@ -155,6 +161,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     int fd_ = -1;
+    off_t start_ = 0;
 };
 
 run_result run_once(const std::vector<char*>& argv, int in, const run_options& options)
@@ -190,7 +197,7 @@ run_result run_once(const std::vector<char*>& argv, int in, const run_options& o
 std::vector<run_result> run(const std::vector<std::string>& command, const std::string& input,
                             const run_options& options)
 {
-    const input_source in(input, options.how == streams::stdin_pipe);
+    const input_source in(input, options.how == streams::stdin_pipe, options.input_offset);
     std::vector<std::string> words = command;
     words.insert(words.end(), options.arguments.begin(), options.arguments.end());
     const std::vector<char*> argv = argument_vector(words);

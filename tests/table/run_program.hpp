@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct run_options {
     // How many times the program runs, one run after another, each reading
     // on from where the one before left its input.
     int runs = 1;
+    // Where in its file the input begins, and standard input with it: the
+    // bytes before it are a hole, which costs no disk.
+    std::uint64_t input_offset = 0;
 };
 
 struct run_result {

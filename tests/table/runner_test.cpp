@@ -61,8 +61,8 @@ class AgainstAWrongProgram : public testing::TestWithParam<wrong_program_case> {
 
 // The cases whose program leaves some of its input, or reads it in runs.
 const std::set<std::string> leaves_input
-    = {"leaves_its_input_after_a_nul", "leaves_its_input_with_the_rest_first",
-       "runs_twice_on_one_file", "leaves_a_pipe_its_rest"};
+    = {"leaves_its_input_after_a_nul", "leaves_its_input_past_4_gib",
+       "leaves_its_input_with_the_rest_first", "runs_twice_on_one_file", "leaves_a_pipe_its_rest"};
 
 std::set<std::string> with(std::set<std::string> names, const std::set<std::string>& more)
 {
@@ -116,10 +116,10 @@ TEST_P(AgainstAWrongProgram, FailsExactlyTheCasesThatShowIt)
     const run_result result
         = run_runner({"--platform", c.platform, RUNNER_TABLE, "--", WRONG_PROGRAM, c.mode});
     EXPECT_EQ(failed_cases(result.out), c.failed) << result.out;
-    // Twelve cases run on either platform, and the other's own case is
+    // Thirteen cases run on either platform, and the other's own case is
     // skipped.
     EXPECT_EQ(last_line(result.out),
-              "table: " + std::to_string(12 - c.failed.size()) + " passed, "
+              "table: " + std::to_string(13 - c.failed.size()) + " passed, "
                   + std::to_string(c.failed.size()) + " failed, 1 skipped");
     EXPECT_EQ(result.status, c.failed.empty() ? 0 : 1) << result.err;
 }

@@ -140,6 +140,7 @@ std::string check(const dialogue_table& table, const table_case& c, const settin
     for (const auto& argument : c.arguments)
         options.arguments.push_back(expand(table, argument, s.platform));
     options.runs = static_cast<int>(c.runs.size());
+    options.input_offset = c.at;
     const std::vector<run_result> results
         = run_programs(s.command, expand(table, c.in, s.platform), options);
 
