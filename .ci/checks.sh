@@ -104,3 +104,34 @@ has_lines() {
         grep -Fxq -- "$line" "$file" || fail "$file has no line: $line"
     done
 }
+
+# Fails unless every file a notice names as a licence's text or notices
+# (Text: and Notices: lines, "A and B" naming two) is in the folder the
+# notice stands in, and not empty: a notice must not point at what its
+# archive does not carry.
+carries_what_it_names() {
+    local notice=$1 dir name
+    dir=$(dirname "$notice")
+    while read -r name; do
+        [ -s "$dir/$name" ] || fail "$notice names $name, which its archive does not carry"
+    done < <(sed -n 's/^  \(Text\|Notices\): //p' "$notice" | sed 's/ and /\n/g')
+}
+
+# Fails unless each entry's title ends in the version of what it came
+# from: the Debian package's version, or that version without its Debian
+# revision, or the npm package's.
+titles_name_their_versions() {
+    local notice=$1 said
+    said=$(awk '
+        function check() {
+            if (title == "" || from == "") return
+            upstream = from; sub(/-[^-]*$/, "", upstream)
+            if (version != from && version != upstream)
+                printf "%s names %s, but it comes from %s\n", title, version, from
+        }
+        /^[^ ]/ && NR > 1 { check(); title = $0; version = $NF; from = "" }
+        /^  From: Debian.s package / { from = $NF }
+        /^  Source: npm.s package / { from = $5; sub(/;$/, "", from) }
+        END { check() }' "$notice")
+    [ -z "$said" ] || fail "$notice: $said"
+}

@@ -142,5 +142,26 @@ printf '%s\n' "fast_float 3.9.0" "  From: Debian's package musl-dev:amd64 1.2.3-
 expect fails "a notice with no entry for musl, which names it in other lines" names_what_it_carries \
     "$work/notice" "$work/program.symbols" "musl=$work/libc.symbols"
 
+# A notice's files and its titles' versions.
+mkdir -p "$work/archive/licenses" "$work/archive/wasi"
+echo text >"$work/archive/licenses/Apache-2.0"
+echo text >"$work/archive/wasi/LICENSE-MIT"
+echo text >"$work/archive/wasi/LICENSE-APACHE"
+printf '%s\n' "trapezoid 1.2.0 is released under the MIT licence: see LICENSE." "" \
+    "fast_float 3.9.0" "  Text: licenses/Apache-2.0" "  From: Debian's package libfast-float-dev 3.9.0-1" "" \
+    "wasi-libc 0.0~git20220510.9886d3d-2" "  From: Debian's package wasi-libc 0.0~git20220510.9886d3d-2" "" \
+    "GCC's runtime library libgcc 12.2.0" "  From: Debian's package gcc-mingw-w64-x86-64-win32 12.2.0-14+deb12u1+25.2+b1" "" \
+    "browser_wasi_shim, the WASI shim 0.4.2" "  Text: wasi/LICENSE-MIT and wasi/LICENSE-APACHE" \
+    "  Source: npm's package @bjorn3/browser_wasi_shim 0.4.2; upstream, https://example.org/" \
+    >"$work/archive/THIRD-PARTY"
+expect passes "a notice whose every text is beside it" carries_what_it_names "$work/archive/THIRD-PARTY"
+expect passes "titles that name their packages' versions" titles_name_their_versions "$work/archive/THIRD-PARTY"
+rm "$work/archive/wasi/LICENSE-APACHE"
+expect fails "a notice naming a text its archive lacks" carries_what_it_names "$work/archive/THIRD-PARTY"
+sed -i 's/^fast_float 3.9.0$/fast_float 3/' "$work/archive/THIRD-PARTY"
+expect fails "a title naming the major version alone" titles_name_their_versions "$work/archive/THIRD-PARTY"
+sed -i 's/^fast_float 3$/fast_float 3.9.0/; s/WASI shim 0.4.2$/WASI shim 0.4.1/' "$work/archive/THIRD-PARTY"
+expect fails "a title naming another version than npm's" titles_name_their_versions "$work/archive/THIRD-PARTY"
+
 echo "ci checks: $passed passed, $failed failed"
 [ "$failed" = 0 ]
