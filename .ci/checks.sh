@@ -135,3 +135,28 @@ titles_name_their_versions() {
         END { check() }' "$notice")
     [ -z "$said" ] || fail "$notice: $said"
 }
+
+# Fails unless the bill of materials gives the libraries of one archive
+# (its packages SPDXRef-ID-…) the versions and licences that the archive's
+# notice gives them: each entry's Debian or npm package version, and the
+# SPDX expression its licence ends in.
+sbom_agrees_with_notice() {
+    local sbom=$1 id=$2 notice=$3 said
+    said=$(python3 - "$sbom" "$id" "$notice" <<'PYTHON'
+import json, re, sys
+sbom, archive, notice = sys.argv[1:]
+listed = sorted((p["versionInfo"], p["licenseDeclared"]) for p in json.load(open(sbom))["packages"]
+                if p["primaryPackagePurpose"] == "LIBRARY" and p["SPDXID"].startswith(f"SPDXRef-{archive}-"))
+named = []
+for entry in open(notice).read().split("\n\n")[1:]:
+    licence = re.search(r"^  Licence: (.*?)(?=^  [A-Z][a-z]+: )", entry + "\n  End: ", re.S | re.M)
+    version = re.search(r"^  (?:From: Debian's package|Source: npm's package) \S+ ([^;\s]+)", entry, re.M)
+    if licence and version:
+        expression = re.findall(r"\(([^()]*)\)", " ".join(licence.group(1).split()))[-1]
+        named.append((version.group(1), expression))
+if listed != sorted(named):
+    print(f"lists {listed}, where {notice} names {sorted(named)}")
+PYTHON
+)
+    [ -z "$said" ] || fail "$sbom, for $id: $said"
+}

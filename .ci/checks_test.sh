@@ -163,5 +163,28 @@ expect fails "a title naming the major version alone" titles_name_their_versions
 sed -i 's/^fast_float 3$/fast_float 3.9.0/; s/WASI shim 0.4.2$/WASI shim 0.4.1/' "$work/archive/THIRD-PARTY"
 expect fails "a title naming another version than npm's" titles_name_their_versions "$work/archive/THIRD-PARTY"
 
+# The bill of materials against an archive's notice.
+printf '%s\n' "trapezoid 1.2.0 is released under the MIT licence: see LICENSE." "" \
+    "wasi-libc, with musl and cloudlibc 0.0~git20220510.9886d3d-2" \
+    "  Licence: the MIT licence (musl), the BSD 2-clause licence (cloudlibc), CC0 1.0," \
+    "    and others its copyright file names" "    (MIT AND BSD-2-Clause AND CC0-1.0 AND LicenseRef-wasi-libc)" \
+    "  Text: licenses/CC0-1.0" "  From: Debian's package wasi-libc 0.0~git20220510.9886d3d-2" "" \
+    "musl 1.2.3" "  Licence: the MIT licence (MIT)" "  From: Debian's package musl-dev:amd64 1.2.3-1" "" \
+    "decimal.js, the figure's exact arithmetic 10.6.0" "  Licence: the MIT licence (MIT)" \
+    "  Source: npm's package decimal.js 10.6.0; upstream, https://example.org/" >"$work/notice"
+bom() {
+    printf '{"packages": [%s]}\n' "$(printf '{"SPDXID": "SPDXRef-web-%s", "versionInfo": "%s", "licenseDeclared": "%s", "primaryPackagePurpose": "LIBRARY"},' \
+        "$@" | sed 's/,$//')" >"$work/sbom.json"
+}
+bom wasi-libc 0.0~git20220510.9886d3d-2 "MIT AND BSD-2-Clause AND CC0-1.0 AND LicenseRef-wasi-libc" \
+    musl 1.2.3-1 MIT decimal-js 10.6.0 MIT
+expect passes "a bill of materials that agrees with the notice" sbom_agrees_with_notice "$work/sbom.json" web "$work/notice"
+bom wasi-libc 0.0~git20220510.9886d3d-2 "MIT AND BSD-2-Clause AND CC0-1.0 AND LicenseRef-wasi-libc" \
+    musl 1.2.3 MIT decimal-js 10.6.0 MIT
+expect fails "a bill of materials that drops Debian's revision" sbom_agrees_with_notice "$work/sbom.json" web "$work/notice"
+bom wasi-libc 0.0~git20220510.9886d3d-2 "MIT AND BSD-2-Clause AND LicenseRef-wasi-libc" \
+    musl 1.2.3-1 MIT decimal-js 10.6.0 MIT
+expect fails "a bill of materials that loses a licence" sbom_agrees_with_notice "$work/sbom.json" web "$work/notice"
+
 echo "ci checks: $passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -195,9 +195,10 @@ foreach(script IN LISTS scripts_wasm)
   list(GET script 2 licence)
   string(REPLACE "@" "%40" escaped "${module}")
   string(REGEX REPLACE "[^a-z0-9]+" "-" id "${module}")
-  add_package(web${id} ${module} ${version} "${licence}" "" LIBRARY NOASSERTION
+  string(REGEX REPLACE "^-|-$" "" id "${id}")
+  add_package(web-${id} ${module} ${version} "${licence}" "" LIBRARY NOASSERTION
     "pkg:npm/${escaped}@${version}")
-  relate(web CONTAINS web${id})
+  relate(web CONTAINS web-${id})
 endforeach()
 # A licence SPDX has no identifier for is described where its text is.
 set(extracted "")
