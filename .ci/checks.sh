@@ -142,6 +142,7 @@ titles_name_their_versions() {
 # SPDX expression its licence ends in.
 sbom_agrees_with_notice() {
     local sbom=$1 id=$2 notice=$3 said
+    command -v python3 >/dev/null || fail "reading the bill of materials needs python3"
     said=$(python3 - "$sbom" "$id" "$notice" <<'PYTHON'
 import json, re, sys
 sbom, archive, notice = sys.argv[1:]

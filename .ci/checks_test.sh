@@ -163,7 +163,9 @@ expect fails "a title naming the major version alone" titles_name_their_versions
 sed -i 's/^fast_float 3$/fast_float 3.9.0/; s/WASI shim 0.4.2$/WASI shim 0.4.1/' "$work/archive/THIRD-PARTY"
 expect fails "a title naming another version than npm's" titles_name_their_versions "$work/archive/THIRD-PARTY"
 
-# The bill of materials against an archive's notice.
+# The bill of materials against an archive's notice, where python3 is
+# there to read it (CI installs it; a package build need not have it).
+if command -v python3 >/dev/null; then
 printf '%s\n' "trapezoid 1.2.0 is released under the MIT licence: see LICENSE." "" \
     "wasi-libc, with musl and cloudlibc 0.0~git20220510.9886d3d-2" \
     "  Licence: the MIT licence (musl), the BSD 2-clause licence (cloudlibc), CC0 1.0," \
@@ -185,6 +187,9 @@ expect fails "a bill of materials that drops Debian's revision" sbom_agrees_with
 bom wasi-libc 0.0~git20220510.9886d3d-2 "MIT AND BSD-2-Clause AND LicenseRef-wasi-libc" \
     musl 1.2.3-1 MIT decimal-js 10.6.0 MIT
 expect fails "a bill of materials that loses a licence" sbom_agrees_with_notice "$work/sbom.json" web "$work/notice"
+else
+    echo "no python3: the bill of materials' check is not tried"
+fi
 
 echo "ci checks: $passed passed, $failed failed"
 [ "$failed" = 0 ]
