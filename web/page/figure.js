@@ -207,8 +207,10 @@ function plot(run, h, width) {
                 drawn('line', { x1: margin.left, y1: margin.top, x2: margin.left, y2: py(0) }));
     for (const { value, label } of ticks(low, high, Math.max(2, Math.floor(plotWidth / 90)))) {
         const x = px(value);
+        // A label at the right end ends there, rather than past the figure.
+        const atEnd = x > margin.left + plotWidth - 20;
         axes.append(drawn('line', { x1: x, y1: py(0), x2: x, y2: py(0) + 5 }),
-                    drawn('text', { x, y: py(0) + 18, 'text-anchor': 'middle' }, label));
+                    drawn('text', { x, y: py(0) + 18, 'text-anchor': atEnd ? 'end' : 'middle' }, label));
     }
     for (const { value, label } of yTicks) {
         const y = py(value);
