@@ -118,7 +118,16 @@ function start() {
     // text that arrives as an input event without a key, as some input
     // methods send it.
     const transcript = document.getElementById('transcript');
-    const record = (text) => transcript.append(text);
+    // Whether the log's last line is ended, so that each run's report, which
+    // ends in no line break, is a line of its own there, as it is on the
+    // screen once the next run begins.
+    let logLineEnded = true;
+    const record = (text) => {
+        if (!text)
+            return;
+        transcript.append(text);
+        logLineEnded = text.endsWith('\n');
+    };
 
     let worker = null;
     // Everything the terminal shows but the line being typed, as it was
@@ -145,7 +154,9 @@ function start() {
         worker?.terminate();
         worker = null;
         running = false;
-        line = [];
+        // What was typed and not sent stays as the screen shows it, for the
+        // redraws to come.
+        later(() => record(takeLine()));
         show(`${text} Press Enter to run it again.`, failed);
     }
 
@@ -275,9 +286,12 @@ function start() {
         });
     }
 
+    // What was typed stays, as the screen shows it, with ^C after it.
     function stop() {
-        later(() => commit('^C'));
-        record('^C\n');
+        later(() => {
+            record(`${takeLine()}^C\n`);
+            return commit('^C');
+        });
         finish('Stopped.', true);
     }
 
@@ -321,7 +335,11 @@ function start() {
             echoPending();
             if (!running) {
                 if (isEnter) {
-                    later(() => commit('\r\n'));
+                    later(() => {
+                        if (!logLineEnded)
+                            record('\n');
+                        return commit('\r\n');
+                    });
                     run();
                 }
             } else if (isEnter) {

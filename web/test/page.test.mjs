@@ -494,6 +494,31 @@ describe(`the page in ${options.browser}`, () => {
             const tree = JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
             assert.ok(tree.includes(report[1]), 'the accessibility tree lacks the report');
         }
+        // The report, which ends in no line break, is a line of its own once
+        // the next run begins, as on the screen.
+        await page.keyboard.press('Enter');
+        await waitForScreen(page, (rows) => rows.at(-1) === bounds_prompt, 'the first prompt again');
+        assert.equal(await page.$eval('[role=log]', (log) => log.textContent),
+                     `${read}\n${bounds_prompt}`);
+        await page.close();
+    });
+
+    test('keeps a half-typed line that Ctrl-C stops, in the log and through a redraw', async () => {
+        const page = await visit();
+        await typeLine(page, '0 100');
+        await waitForScreen(page, (rows) => rows[1] === count_prompt, 'the second prompt');
+        await page.keyboard.type('4');
+        await waitForScreen(page, (rows) => rows[1] === `${count_prompt}4`, 'the count typed');
+        await pressControl(page, 'KeyC');
+        await waitForStatus(page, 'Stopped');
+        await waitForScreen(page, (rows) => rows[1] === `${count_prompt}4^C`, 'the stop after the count');
+        assert.equal(await page.$eval('[role=log]', (log) => log.textContent),
+                     `${bounds_prompt}0 100\n${count_prompt}4^C\n`);
+        // A new width writes everything again: the line stays.
+        await page.setViewport({ width: 500, height: 800 });
+        await page.waitForFunction(() => document.querySelector('.xterm-rows').textContent.includes('^C'));
+        await waitForScreen(page, (rows) => rows.join('').includes(`${count_prompt}4^C`),
+                            'the stopped line after the redraw');
         await page.close();
     });
 
@@ -904,6 +929,10 @@ describe(`the page in ${options.browser}`, () => {
         assert.notEqual(background, 'rgb(244, 244, 240)', 'the page stayed light');
         for (const colour of colours)
             assert.ok(contrast(colour, background) >= 4.5, `${colour} on ${background}`);
+        // The buttons' text on their own background.
+        for (const [colour, under] of await page.$$eval('#keys button', (buttons) => buttons.map(
+            (button) => [getComputedStyle(button).color, getComputedStyle(button).backgroundColor])))
+            assert.ok(contrast(colour, under) >= 4.5, `a button's ${colour} on ${under}`);
         await page.close();
     });
 
