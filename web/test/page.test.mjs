@@ -914,6 +914,28 @@ describe(`the page in ${options.browser}`, () => {
                 element.querySelector('.xterm-selection div') !== null), 'nothing is selected');
         }
         await page.close();
+        // With Shift, or Caps Lock, the key is an upper-case A: all the same.
+        const shifted = await visit();
+        await shifted.keyboard.down('Control');
+        await shifted.keyboard.down('Shift');
+        await shifted.keyboard.press('KeyA');
+        await shifted.keyboard.up('Shift');
+        await shifted.keyboard.up('Control');
+        assert.ok(await shifted.$eval('.xterm-screen', (element) =>
+            element.querySelector('.xterm-selection div') !== null), 'Ctrl+Shift+A selects nothing');
+        await shifted.close();
+    });
+
+    test('erases a pasted line a character at a time', async () => {
+        const page = await visit();
+        await inOneInput(page, '0 100');
+        await waitForScreen(page, (rows) => rows[0] === `${bounds_prompt}0 100`, 'the paste');
+        await page.keyboard.press('Backspace');
+        await waitForScreen(page, (rows) => rows[0] === `${bounds_prompt}0 10`, 'one character erased');
+        await typeLine(page, ' 4');
+        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+        assert.equal((await screen(page)).at(-1), 'the trapezoidal method is: 1.340619');
+        await page.close();
     });
 
     test('follows a dark colour scheme, every text still at 4.5:1', { skip: kind.browser !== 'chrome'
