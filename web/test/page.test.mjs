@@ -926,6 +926,36 @@ describe(`the page in ${options.browser}`, () => {
         await shifted.close();
     });
 
+    test('keeps the report and its cursor on one row at every width from 300 to 340 px, above the smallest font', async () => {
+        const page = await visit();
+        await page.setViewport({ width: 340, height: 700 });
+        await typeLine(page, '0 100 4');
+        await waitForExit(page);
+        for (let width = 300; width <= 340; ++width) {
+            await page.setViewport({ width, height: 700 });
+            // Once the fit has drawn the screen again at this width.
+            await page.waitForFunction((width) => document.querySelector('.xterm-rows').offsetWidth > 0
+                && window.innerWidth === width, {}, width);
+            await waitForScreen(page, (rows) => rows.includes(report[1]), `the report at ${width} px`);
+            const seen = await page.evaluate((text) => {
+                const cursor = document.querySelector('.xterm-cursor');
+                const row = cursor?.closest('.xterm-rows > div');
+                const [at, box] = [cursor?.getBoundingClientRect(), row?.getBoundingClientRect()];
+                return {
+                    row: row?.textContent.trimEnd(),
+                    column: at && box ? Math.round((at.left - box.left) / at.width) : -1,
+                    font: parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize),
+                };
+            }, report[1]);
+            assert.deepEqual([seen.row, seen.column], [report[1], report[1].length],
+                             `at ${width} px the cursor is not after the report's last digit`);
+            // 11 or 12 px fits here in Chromium, 10 or more in Firefox: the fit
+            // goes down a pixel at a time, not straight to its 9 px floor.
+            assert.ok(seen.font >= 10, `at ${width} px the text is ${seen.font} px, where 10 px fits`);
+        }
+        await page.close();
+    });
+
     test('erases a pasted line a character at a time', async () => {
         const page = await visit();
         await inOneInput(page, '0 100');
