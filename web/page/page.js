@@ -244,12 +244,20 @@ function start() {
         await drawn(shownSoFar + typed());
     }
 
-    // Erases the line from its index-th character on.
+    // Erases the line from its index-th character on. The last character
+    // alone, one column wide and not the first of its row, is rubbed out
+    // where it stands, as a console rubs it out, so that a Backspace costs
+    // the same however much was pasted before it; anything else redraws.
     async function eraseFrom(index) {
         if (index < 0 || index >= line.length)
             return;
-        line = line.slice(0, index);
-        await redraw();
+        const alone = index === line.length - 1 && /^[ -~]$/.test(line[index]);
+        const column = terminal.buffer.active.cursorX;
+        line.length = index;
+        if (alone && column > 0 && column < terminal.cols)
+            await drawn('\b \b');
+        else
+            await redraw();
     }
 
     function send(input) {
