@@ -872,7 +872,7 @@ describe(`the page in ${options.browser}`, () => {
         await page.close();
     });
 
-    test('keeps the lines already sent on screen when Backspace redraws it', async () => {
+    test('keeps the lines already sent on screen when Backspace erases a character', async () => {
         const page = await visit();
         await typeLine(page, '0 100');
         await waitForScreen(page, (rows) => rows[1] === count_prompt, 'the second prompt');
