@@ -1003,6 +1003,18 @@ describe(`the page in ${options.browser}`, () => {
         assert.notEqual(background, 'rgb(244, 244, 240)', 'the page stayed light');
         for (const colour of colours)
             assert.ok(contrast(colour, background) >= 4.5, `${colour} on ${background}`);
+        // The page says it has a dark scheme (its color-scheme meta), so the
+        // browser's own controls and scrollbars are dark too: the system
+        // colour Canvas is the dark scheme's.
+        const canvas = await page.evaluate(() => {
+            const probe = document.createElement('div');
+            probe.style.backgroundColor = 'Canvas';
+            document.body.append(probe);
+            const colour = getComputedStyle(probe).backgroundColor;
+            probe.remove();
+            return colour;
+        });
+        assert.ok(contrast(canvas, 'rgb(255, 255, 255)') > 10, `the browser's controls stay light: Canvas is ${canvas}`);
         // The buttons' text on their own background.
         for (const [colour, under] of await page.$$eval('#keys button', (buttons) => buttons.map(
             (button) => [getComputedStyle(button).color, getComputedStyle(button).backgroundColor])))
