@@ -82,11 +82,11 @@ async function runSuspending(module) {
         trapezoid_page: page,
         wasi_snapshot_preview1: {
             ...wasi.wasiImport,
-            fd_read: new WebAssembly.Suspending(async (fd, ...rest) => {
-                if (fd === 0)
-                    await somethingTyped();
-                return read(fd, ...rest);
-            }),
+            // Suspended only while nothing is typed: a read that has its
+            // bytes returns them at once, as a long line's many reads do,
+            // rather than suspending the program and resuming it each time.
+            fd_read: new WebAssembly.Suspending((fd, ...rest) => (fd === 0 && typed.length === 0
+                ? somethingTyped().then(() => read(fd, ...rest)) : read(fd, ...rest))),
         },
     };
     const instance = await WebAssembly.instantiate(module, imports);
