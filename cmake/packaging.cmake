@@ -3,7 +3,8 @@
 # Debian package is built from packaging/debian by Debian's own tools; see
 # debian_package.cmake. The install rules have three components:
 #   program  the program and, outside Windows, its manual page;
-#   docs     README.md, NEWS.md and LICENSE in the documentation folder;
+#   docs     README.md, NEWS.md, docs/*.md and LICENSE in the
+#            documentation folder;
 #   archive  the same beside the program, in an archive only.
 include(GNUInstallDirs)
 # Installed folders, and so an archive's, get these modes whatever the
@@ -45,7 +46,7 @@ if(NOT WIN32)
 endif()
 # Where each distribution wants them: Debian keeps the licence in its own
 # copyright file, Fedora and Arch under share/licenses/trapezoid.
-option(TRAPEZOID_INSTALL_DOCS "Install README.md and NEWS.md into the documentation folder" ON)
+option(TRAPEZOID_INSTALL_DOCS "Install README.md, NEWS.md and docs/*.md into the documentation folder" ON)
 set(TRAPEZOID_LICENSE_DIR "${CMAKE_INSTALL_DOCDIR}" CACHE STRING
   "Where LICENSE is installed, such as share/licenses/trapezoid; empty for nowhere")
 # The README's links lead into docs/, which goes beside it everywhere.

@@ -41,6 +41,8 @@ def area(a, b, n):
 
 
 def main():
+    if len(sys.argv) != 4 or sys.argv[1] in ("-h", "--help"):
+        sys.exit("usage: fixed_order.py LEFT RIGHT COUNT, as in: fixed_order.py 0 100 4")
     a, b, n = float(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3])
     print("%f" % area(a, b, n))
 

@@ -2,7 +2,7 @@
 // here, exactly, from its bits. A decimal one is converted by fast_float,
 // the same code on every target, because C libraries' strtod misround:
 // glibc before 2.41 some subnormals just above a tie, mingw-w64's decimals
-// just below the midpoint under a power of two (1023.99...9437 read as
+// just below the midpoint under a power of two (1023.99...593749 read as
 // 2^-42). fast_float is correctly rounded for any number of digits, and
 // takes no locale.
 #include "console/nearest_double.hpp"
