@@ -161,3 +161,46 @@ PYTHON
 )
     [ -z "$said" ] || fail "$sbom, for $id: $said"
 }
+
+# Fails unless every licence an entry's SPDX expression names is one that
+# the Debian copyright file it ships grants (its Notices: file, where that
+# file is in Debian's machine-readable format): an expression must not
+# offer what the text beside it does not.
+licences_granted() {
+    local notice=$1 said
+    command -v python3 >/dev/null || fail "reading the notices' copyright files needs python3"
+    said=$(python3 - "$notice" <<'PYTHON'
+import os, re, sys
+notice = sys.argv[1]
+# Debian's short names for the SPDX identifiers the notices use.
+debian_names = {
+    "MIT": {"mit", "expat"}, "Apache-2.0": {"apache-2.0", "apache"}, "BSL-1.0": {"bsl-1.0", "bsl", "boost"},
+    "BSD-2-Clause": {"bsd-2-clause"}, "BSD-3-Clause": {"bsd-3-clause"}, "ISC": {"isc"},
+    "CC0-1.0": {"cc0-1.0"}, "ZPL-2.1": {"zpl-2.1"}, "GPL-3.0-or-later": {"gpl-3+", "gpl-3.0+"},
+}
+for entry in open(notice).read().split("\n\n")[1:]:
+    licence = re.search(r"^  Licence: (.*?)(?=^  [A-Z][a-z]+: )", entry + "\n  End: ", re.S | re.M)
+    notices = re.search(r"^  Notices: (\S+)", entry, re.M)
+    if not licence or not notices:
+        continue
+    text = open(os.path.join(os.path.dirname(notice), notices.group(1))).read()
+    if not text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/"):
+        continue
+    granted = set()
+    for value in re.findall(r"^License:\s*(.+)$", text, re.M):
+        for word in re.split(r"\s+(?:or|and)\s+|,\s*", value.strip().lower()):
+            granted.add(word)
+            granted.add(re.sub(r"-(netbsd|lockless|mingw-w64)$", "", word))
+    expression = re.findall(r"\(([^()]*)\)", " ".join(licence.group(1).split()))[-1]
+    for identifier in re.findall(r"[A-Za-z0-9.+-]+", re.sub(r"\bWITH\s+\S+", "", expression)):
+        if identifier in ("AND", "OR") or identifier.startswith("LicenseRef-"):
+            continue
+        names = debian_names.get(identifier)
+        if names is None:
+            print(f"{entry.splitlines()[0]}: no Debian name is known for {identifier}")
+        elif not names & granted:
+            print(f"{entry.splitlines()[0]} offers {identifier}, which {notices.group(1)} does not grant")
+PYTHON
+)
+    [ -z "$said" ] || fail "$notice: $said"
+}

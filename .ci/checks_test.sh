@@ -187,8 +187,23 @@ expect fails "a bill of materials that drops Debian's revision" sbom_agrees_with
 bom wasi-libc 0.0~git20220510.9886d3d-2 "MIT AND BSD-2-Clause AND LicenseRef-wasi-libc" \
     musl 1.2.3-1 MIT decimal-js 10.6.0 MIT
 expect fails "a bill of materials that loses a licence" sbom_agrees_with_notice "$work/sbom.json" web "$work/notice"
+
+# A licence expression against the copyright file shipped beside it.
+mkdir -p "$work/granted/licenses"
+printf '%s\n' "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "" \
+    "Files: *" "Copyright: someone" "License:   Expat or Apache" >"$work/granted/licenses/fast_float.copyright"
+granted_notice() {
+    printf '%s\n' "trapezoid 1.2.0 is released under the MIT licence: see LICENSE." "" "fast_float 3.9.0" \
+        "  Licence: the MIT licence, or Apache-2.0, at the recipient's choice" "    ($1)" \
+        "  Notices: licenses/fast_float.copyright" >"$work/granted/THIRD-PARTY"
+}
+granted_notice "MIT OR Apache-2.0"
+expect passes "an expression its copyright file grants" licences_granted "$work/granted/THIRD-PARTY"
+granted_notice "MIT OR Apache-2.0 OR BSL-1.0"
+expect fails "an expression that offers a licence its copyright file does not grant" \
+    licences_granted "$work/granted/THIRD-PARTY"
 else
-    echo "no python3: the bill of materials' check is not tried"
+    echo "no python3: the checks of the bill of materials and of the notices' licences are not tried"
 fi
 
 echo "ci checks: $passed passed, $failed failed"

@@ -199,10 +199,12 @@ if(NOT WASI)
   endforeach()
 endif()
 
-# Compiled into the bound reader from its headers.
+# Compiled into the bound reader from its headers. The licences are those
+# of the copyright file that ships beside it: BSL-1.0 came upstream after
+# the version Debian 12 packages.
 trapezoid_embeds(fast_float TITLE fast_float VERSION "${TRAPEZOID_FAST_FLOAT_VERSION}"
-  LICENCE "the MIT licence, or Apache-2.0, or BSL-1.0, at the recipient's choice
-    (MIT OR Apache-2.0 OR BSL-1.0)" SPDX "MIT OR Apache-2.0 OR BSL-1.0"
+  LICENCE "the MIT licence or Apache-2.0, at the recipient's choice
+    (MIT OR Apache-2.0)" SPDX "MIT OR Apache-2.0"
   UPSTREAM "https://github.com/fastfloat/fast_float"
   FILE "${TRAPEZOID_FAST_FLOAT_INCLUDE}/fast_float/fast_float.h")
 
