@@ -16,7 +16,7 @@ const log10e = Exact.log10(Exact.exp(1));
 
 // A double's value, every digit of it: the mantissa times a power of two,
 // which a decimal fraction always holds exactly.
-export function exactly(x) {
+function exactly(x) {
     if (!Number.isFinite(x))
         return new Exact(x);
     if (x === 0)

@@ -21,7 +21,7 @@ const largestCount = 2147483647;
 const shownDigits = 20;
 
 // A double as it reads back exactly, the way a person writes it.
-export function shown(x) {
+function shown(x) {
     if (Number.isNaN(x))
         return 'NaN';
     if (!Number.isFinite(x))
@@ -31,7 +31,7 @@ export function shown(x) {
     return String(x).replace(/^-/, '−').replace('e+', 'e');
 }
 
-const plural = (count, one, many = `${one}s`) => `${count === 1 ? one : many}`;
+const plural = (count, one, many = `${one}s`) => (count === 1 ? one : many);
 
 function element(name, attributes = {}, ...children) {
     const made = document.createElement(name);
@@ -76,7 +76,7 @@ function scaledLabel(units, power) {
 // Ticks at round values, 1, 2 or 5 times a power of ten, about `count` of
 // them from low to high; none where the span is too small for its ticks to
 // be told apart from each other in binary64, or too large to write.
-export function ticks(low, high, count) {
+function ticks(low, high, count) {
     if (!(high > low) || !Number.isFinite(low) || !Number.isFinite(high))
         return [];
     const span = high / 2 - low / 2;
