@@ -1053,6 +1053,12 @@ describe(`the page in ${options.browser}`, () => {
             for (const address of ['/?utm_source=x', '/index.html', '/index.html?utm_source=x']) {
                 await page.goto(`${own.origin}${address}`);
                 await waitForScreen(page, (rows) => rows[0] === bounds_prompt, `the first prompt, offline, at ${address}`);
+                // The figure's modules, which load after the first prompt,
+                // are in before the next address is opened: a load that a
+                // navigation cuts short is reported as the page's error.
+                await page.waitForFunction(() => ['figure.js', 'exact.js', 'decimal.js'].every((name) =>
+                    performance.getEntriesByType('resource').some((entry) =>
+                        entry.name.endsWith(`/${name}`) && entry.responseEnd > 0)), { timeout: 30_000 });
             }
             await typeLine(page, '0 100 4');
             assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
