@@ -244,14 +244,17 @@ function errorText(error) {
     return `${written(error.absolute, 6)}${relative}`;
 }
 
+// Whether the rounding in the program's sum, what its error holds beyond the
+// rule's own, outweighs the rule's error: then rounding decides its sign.
+const roundingOutweighs = (error, rule) => error.absolute.minus(rule).abs().gt(rule.abs().div(2));
+
 // Why the error's sign is what it is, or what decides it instead.
 function signSentence(run, exact, error) {
     const { left: a, right: b, subintervals: n } = run;
     if (error === null || n < 1 || a === b || !exact.value?.isFinite() || exact.value.isZero())
         return null;
     const rule = ruleError(exact.value, a, b, n);
-    const rounding = error.absolute.minus(rule);
-    if (rounding.abs().gt(rule.abs().div(2)))
+    if (roundingOutweighs(error, rule))
         return `The rule's own error here, about ${written(rule, 2)}, is smaller than the rounding of binary64 in the program's sum, so the error's size and sign come from that rounding.`;
     return a < b
         ? 'The error is positive, as it must be: the curve is convex, so the top of each trapezoid, a straight chord, lies above the curve.'
@@ -290,7 +293,7 @@ function doublingTable(run, exact) {
         if (error === null)
             return 'the area is no longer a finite number';
         const rule = ruleError(exact.value, a, b, count);
-        if (error.absolute.minus(rule).abs().gt(rule.abs().div(2)))
+        if (roundingOutweighs(error, rule))
             return `the error has reached the rounding of binary64: the rule's own error at ${count.toLocaleString('en')}, about ${written(rule, 2)}, is smaller than the sum's rounding, so doubling again would not lower it`;
         return null;
     };
