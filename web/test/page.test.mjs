@@ -910,8 +910,9 @@ describe(`the page in ${options.browser}`, () => {
             const copied = await page.evaluate(() => navigator.clipboard.readText());
             assert.match(copied, /^Enter left and right bounds>0 100\s+Enter number of subintervals>/);
         } else {
-            assert.ok(await page.$eval('.xterm-screen', (element) =>
-                element.querySelector('.xterm-selection div') !== null), 'nothing is selected');
+            await page.waitForFunction(() =>
+                document.querySelector('.xterm-screen .xterm-selection div') !== null, { timeout: 5_000 })
+                .catch(() => assert.fail('nothing is selected'));
         }
         await page.close();
         // With Shift, or Caps Lock, the key is an upper-case A: all the same.
@@ -921,8 +922,10 @@ describe(`the page in ${options.browser}`, () => {
         await shifted.keyboard.press('KeyA');
         await shifted.keyboard.up('Shift');
         await shifted.keyboard.up('Control');
-        assert.ok(await shifted.$eval('.xterm-screen', (element) =>
-            element.querySelector('.xterm-selection div') !== null), 'Ctrl+Shift+A selects nothing');
+        // The selection is drawn at the next frame, not at the key.
+        await shifted.waitForFunction(() =>
+            document.querySelector('.xterm-screen .xterm-selection div') !== null, { timeout: 5_000 })
+            .catch(() => assert.fail('Ctrl+Shift+A selects nothing'));
         await shifted.close();
     });
 
