@@ -864,12 +864,59 @@ describe(`the page in ${options.browser}`, () => {
         await page.close();
     });
 
+    // The terminal here is slow to draw the echo of the count, typed ahead:
+    // it finishes only once the program has written its next prompt, so
+    // that a page writing the program's output as it comes, ahead of the
+    // echoes before it, shows the prompt inside the typed line, however
+    // fast the machine.
     test('shows typeahead that came in one input before the prompt it answers', async () => {
-        const page = await visit();
-        await inOneInput(page, '0\t100\r\n4\r\n');
-        assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
-        assert.deepEqual(await screen(page), [bounds_prompt + '0 100', '4', count_prompt + report[0], report[1]]);
-        await page.close();
+        const wrapper = await mkdtemp(join(tmpdir(), 'held-'));
+        await writeFile(join(wrapper, 'xterm.js'), `import { Terminal as Unheld } from './xterm-unheld.js';
+export class Terminal extends Unheld {
+    write(data, done = () => {}) {
+        if (data !== '4')
+            return super.write(data, done);
+        const seen = window.outputs;
+        super.write(data, () => window.afterOutput(seen, done));
+    }
+}
+`);
+        const own = await serveLikeNginx(resolve(options.site), {
+            extra: { '/xterm.js': join(wrapper, 'xterm.js'), '/xterm-unheld.js': join(resolve(options.site), 'xterm.js') },
+        });
+        try {
+            const page = await visit(own.origin, (page) => page.evaluateOnNewDocument(() => {
+                window.outputs = 0;
+                const waiting = [];
+                window.afterOutput = (seen, done) => {
+                    if (window.outputs > seen)
+                        done();
+                    else
+                        waiting.push(done);
+                };
+                const Original = window.Worker;
+                window.Worker = class extends Original {
+                    constructor(...rest) {
+                        super(...rest);
+                        // Released in a task of its own, after the page
+                        // has handled the output.
+                        this.addEventListener('message', ({ data }) => {
+                            if (data.bytes?.length > 0) {
+                                ++window.outputs;
+                                setTimeout(() => waiting.splice(0).forEach((done) => done()));
+                            }
+                        });
+                    }
+                };
+            }));
+            await inOneInput(page, '0\t100\r\n4\r\n');
+            assert.equal(await waitForExit(page), 'Exit status 0. Press Enter to run it again.');
+            assert.deepEqual(await screen(page), [bounds_prompt + '0 100', '4', count_prompt + report[0], report[1]]);
+            await page.close();
+        } finally {
+            own.stop();
+            await rm(wrapper, { recursive: true, force: true });
+        }
     });
 
     test('keeps the lines already sent on screen when Backspace erases a character', async () => {
