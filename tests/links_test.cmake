@@ -32,8 +32,16 @@ foreach(document IN LISTS documents)
       continue() # another site's
     endif()
     math(EXPR checked "${checked} + 1")
-    string(REGEX MATCH "^[^#]*" path "${target}")
-    string(REGEX MATCH "#.*$" anchor "${target}")
+    # A link within its own document has no path before its #, which
+    # string(REGEX) cannot match.
+    string(FIND "${target}" "#" hash)
+    if(hash EQUAL -1)
+      set(path "${target}")
+      set(anchor "")
+    else()
+      string(SUBSTRING "${target}" 0 ${hash} path)
+      string(SUBSTRING "${target}" ${hash} -1 anchor)
+    endif()
     if(path STREQUAL "")
       set(path_file ${document})
     else()
