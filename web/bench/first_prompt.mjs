@@ -5,10 +5,17 @@
 // prompt, with the rest of the dialogue, takes to show its report:
 //     node bench/first_prompt.mjs [--browser chromium|firefox] [--runs N]
 //                                 [--paste N] [--site folder] [--modules folder]
+//                                 [--first-navigation]
+// A visitor's browser is running already: each run's browser first opens a
+// page of another origin, which shares no cache or connection with the
+// site, so that what is timed is the site's load and not the browser's own
+// start, which costs Firefox's first navigation of a new profile some 50 ms
+// more (opening its HTTP cache, starting its network threads).
+// --first-navigation times the site as that first navigation instead.
 // It prints the median and every run's time. A benchmark, not a test: its
 // figures depend on the machine and on what else it is doing.
 import { existsSync } from 'node:fs';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -22,6 +29,7 @@ const { values: options } = parseArgs({
         browser: { type: 'string', default: 'chromium' },
         runs: { type: 'string', default: '9' },
         paste: { type: 'string', default: '100000' },
+        'first-navigation': { type: 'boolean', default: false },
         site: { type: 'string', default: join(here, '../../build/wasm/web') },
         modules: { type: 'string', default: join(here, '../../build/wasm/npm/node_modules') },
     },
@@ -36,7 +44,7 @@ const executable = kind?.executables.find((path) => existsSync(path));
 if (!executable)
     throw new Error(`${options.browser} is not installed`);
 
-async function firstPrompt(origin, asyncified) {
+async function firstPrompt(origin, elsewhere, asyncified) {
     const profile = await mkdtemp(join(tmpdir(), 'trapezoid-bench-'));
     const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                   '--disable-component-update', '--disable-sync'];
@@ -62,6 +70,8 @@ async function firstPrompt(origin, asyncified) {
                 }
             }).observe(document, { subtree: true, childList: true, characterData: true });
         }, asyncified, bounds_prompt);
+        if (!options['first-navigation'])
+            await page.goto(`${elsewhere}/`);
         await page.goto(`${origin}/`);
         await page.waitForFunction(() => window.promptShownAt, { polling: 10, timeout: 30_000 });
         const prompt = await page.evaluate(() => window.promptShownAt);
@@ -87,11 +97,14 @@ async function firstPrompt(origin, asyncified) {
 }
 
 const server = await serve(resolve(options.site));
+const blank = await mkdtemp(join(tmpdir(), 'trapezoid-bench-blank-'));
+await writeFile(join(blank, 'index.html'), '<!DOCTYPE html><title>Elsewhere</title><p>Elsewhere.</p>\n');
+const elsewhere = await serve(blank);
 try {
     for (const asyncified of [false, true]) {
         const runs = [];
         for (let run = 0; run < Number(options.runs); run++)
-            runs.push(await firstPrompt(server.origin, asyncified));
+            runs.push(await firstPrompt(server.origin, elsewhere.origin, asyncified));
         for (const [what, label] of [['prompt', 'first prompt'], ['paste', `a ${options.paste}-digit paste's report`]]) {
             const times = runs.map((run) => run[what]).sort((a, b) => a - b);
             console.log(`${options.browser}, ${asyncified ? 'Asyncify' : 'promise integration'}, ${label}: ` +
@@ -101,4 +114,6 @@ try {
     }
 } finally {
     server.stop();
+    elsewhere.stop();
+    await rm(blank, { recursive: true, force: true });
 }
