@@ -110,10 +110,13 @@ async function command(base, method, path, body) {
     return answer.value;
 }
 
-async function startDriver(display) {
+// The browsers a driver starts take their colour scheme from GTK's theme,
+// which `environment` may set.
+async function startDriver(display, environment = {}) {
     const port = await freePort();
     const driver = spawn(needed.WebKitWebDriver, [`--port=${port}`, '--host=127.0.0.1'],
-                         { stdio: ['ignore', 'ignore', 'inherit'], env: { ...process.env, DISPLAY: display } });
+                         { stdio: ['ignore', 'ignore', 'inherit'],
+                           env: { ...process.env, ...environment, DISPLAY: display } });
     const base = `http://127.0.0.1:${port}`;
     const deadline = Date.now() + 30_000;
     for (;;) {
@@ -162,6 +165,10 @@ before(async () => {
         extra: { '/phone.html': phone, '/narrow.html': narrow,
                  '/axe.min.js': join(resolve(options.modules), 'axe-core', 'axe.min.js') },
     });
+    session = await newSession(driver);
+});
+
+async function newSession(driver) {
     const created = await command(driver.base, 'POST', '/session', {
         capabilities: {
             alwaysMatch: {
@@ -169,9 +176,25 @@ before(async () => {
             },
         },
     });
-    session = created.sessionId;
     console.log(`# ${created.capabilities.browserName} ${created.capabilities.browserVersion}`);
-});
+    return created.sessionId;
+}
+
+// `use` runs with the commands going to a browser of GTK's dark theme,
+// whose pages prefer the dark scheme.
+async function inDarkScheme(use) {
+    const light = { driver, session };
+    const dark = await startDriver(display.display, { GTK_THEME: 'Adwaita:dark' });
+    try {
+        driver = dark;
+        session = await newSession(dark);
+        await use();
+    } finally {
+        await browser('DELETE', '').catch(() => {});
+        dark.stop();
+        ({ driver, session } = light);
+    }
+}
 
 after(async () => {
     if (session)
@@ -387,8 +410,10 @@ describe('the figure in WebKit', () => {
         await shot('figure-320px');
     });
 
-    test('has no accessibility violation that axe-core finds with the figure shown', async () => {
+    const audited = async (scheme) => {
         await visit();
+        assert.equal(await inPage(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark',
+                     `the page is not in the ${scheme} scheme`);
         await ran(['0 100 4']);
         await waitFor(() => inPage(figureShown), (seen) => seen.outcome && !seen.outcome.endsWith('Computing…'),
                       'the doubling table finished');
@@ -402,7 +427,13 @@ describe('the figure in WebKit', () => {
             args: [],
         });
         assert.deepEqual(violations, []);
-        await shot('figure');
-    });
+        await shot(scheme === 'dark' ? 'figure-dark' : 'figure');
+    };
+
+    test('has no accessibility violation that axe-core finds with the figure shown, in the light scheme and the dark',
+         async () => {
+             await audited('light');
+             await inDarkScheme(() => audited('dark'));
+         });
 });
 
