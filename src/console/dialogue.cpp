@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -77,11 +78,17 @@ bool accepted(const reading<T>& r, const char* what, std::FILE* err)
     case read_fault::not_a_number:
         complain(err, "expected %s, found \"%s\"", what, r.found.text);
         break;
-    case read_fault::out_of_range:
-        complain(err, "%s must be from %" PRId32 " to %" PRId32 ", found \"%s\"", what,
+    case read_fault::out_of_range: {
+        char zeros[48] = "";
+        if (r.leading_zeros != 0) {
+            std::snprintf(zeros, sizeof zeros, " after %" PRIu64 " leading zero%s", r.leading_zeros,
+                          r.leading_zeros == 1 ? "" : "s");
+        }
+        complain(err, "%s must be from %" PRId32 " to %" PRId32 ", found \"%s\"%s", what,
                  std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-                 r.found.text);
+                 r.found.text, zeros);
         break;
+    }
     case read_fault::read_error:
         complain(err, "cannot read %s: %s", what, reason(r.error, "read error"));
         break;

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <limits>
 
 namespace console {
@@ -19,6 +20,14 @@ reading<std::int32_t> fail(std::FILE* in, read_fault fault, const shown_text& fo
         r.fault = fault;
         r.found = found;
     }
+    return r;
+}
+
+reading<std::int32_t> out_of_range(std::FILE* in, const shown_text& found, std::uint64_t zeros)
+{
+    auto r = fail(in, read_fault::out_of_range, found);
+    if (r.fault == read_fault::out_of_range)
+        r.leading_zeros = zeros;
     return r;
 }
 
@@ -49,6 +58,13 @@ reading<std::int32_t> read_count(std::FILE* in)
         return fail(in, read_fault::not_a_number, text);
     }
 
+    // Leading zeros change nothing but the quote's room, which they would
+    // fill with no digit that says why a count was refused: they are
+    // counted instead.
+    std::uint64_t zeros = 0;
+    for (; c == '0'; c = std::getc(in))
+        ++zeros;
+
     // The magnitude is kept only while it can still fit; further digits are
     // consumed up to the cut, so that the whole number is refused, not a
     // prefix of it.
@@ -68,7 +84,7 @@ reading<std::int32_t> read_count(std::FILE* in)
         // back, as any token's is.
         if (!fits && text.cut) {
             std::ungetc(c, in);
-            return fail(in, read_fault::out_of_range, text);
+            return out_of_range(in, text, zeros);
         }
     }
     if (c != EOF)
@@ -76,7 +92,7 @@ reading<std::int32_t> read_count(std::FILE* in)
     else if (std::ferror(in))
         return fail(in, read_fault::read_error, {});
     if (!fits)
-        return fail(in, read_fault::out_of_range, text);
+        return out_of_range(in, text, zeros);
 
     reading<std::int32_t> r;
     r.value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);

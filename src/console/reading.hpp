@@ -22,7 +22,10 @@ struct reading {
     T value{};
     read_fault fault = read_fault::none;
     shown_text found; // printable form of what stood there, for the message
-    int error = 0;    // errno of a read_error
+    // A refused count's leading zeros, left out of its quote so that the
+    // quote shows the digits that put it out of range.
+    std::uint64_t leading_zeros = 0;
+    int error = 0; // errno of a read_error
 };
 
 // A real as the C standard defines "%lf": leading white space skipped,
@@ -34,7 +37,9 @@ reading<double> read_real(std::FILE* in);
 
 // A count as "%d" reads it: leading white space, an optional sign, then
 // decimal digits up to the first other character, which stays unread.
-// Unlike "%d", a value outside the 32-bit range is refused, never wrapped.
+// Unlike "%d", a value outside the 32-bit range is refused, never wrapped;
+// its quote holds its sign and digits from the first nonzero one, and it is
+// read no further than that quote, so that an endless count still ends.
 reading<std::int32_t> read_count(std::FILE* in);
 
 } // namespace console

@@ -25,6 +25,7 @@ struct count_case {
     std::string found;
     std::string left_unread;
     bool then_fails = false; // the stream fails with EIO after the input
+    std::uint64_t leading_zeros = 0;
 };
 
 void PrintTo(const count_case& c, std::ostream* os) { *os << c.name; }
@@ -43,6 +44,7 @@ TEST_P(ReadCount, ReadsLikePercentDWithoutWrapping)
     EXPECT_EQ(r.fault, c.fault);
     EXPECT_EQ(r.value, c.value);
     EXPECT_EQ(std::string(r.found.text, r.found.size), c.found);
+    EXPECT_EQ(r.leading_zeros, c.leading_zeros);
     EXPECT_EQ(r.error, c.fault == read_fault::read_error ? EIO : 0);
     if (!c.then_fails) {
         EXPECT_EQ(rest_of(in), c.left_unread);
@@ -81,6 +83,12 @@ const count_case count_cases[] = {
     // unread, the one that cut the quote among them.
     {"overlong_stops_at_the_cut", std::string(5000, '9') + " next", read_fault::out_of_range, 0,
      std::string(40, '9') + "...", std::string(5000 - 40, '9') + " next"},
+    // Leading zeros are counted, not quoted: the quote holds the digits
+    // that put the count out of range, and only they make the cut.
+    {"leading_zeros_counted_apart", std::string(45, '0') + "99999999999 rest", read_fault::out_of_range, 0,
+     "99999999999", " rest", false, 45},
+    {"leading_zeros_then_overlong", "-" + std::string(3000, '0') + std::string(100, '7'),
+     read_fault::out_of_range, 0, "-" + std::string(39, '7') + "...", std::string(100 - 39, '7'), false, 3000},
     // A failing stream outranks whatever was read before the failure.
     {"fails_before_the_count", " \n", read_fault::read_error, 0, "", "", true},
     {"fails_after_a_sign", "-", read_fault::read_error, 0, "", "", true},
