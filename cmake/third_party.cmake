@@ -219,12 +219,26 @@ if(WASI)
   set(spdx MIT MIT "MIT OR Apache-2.0" MIT)
   set(licences "the MIT licence" "the MIT licence" "the MIT licence or Apache-2.0, at the recipient's choice"
     "the MIT licence")
-  set(texts "xterm.LICENSE" "addon-fit.LICENSE" "wasi/LICENSE-MIT and wasi/LICENSE-APACHE" "decimal.LICENSE")
+  set(texts "xterm.LICENSE and xterm-microsoft.LICENSE" "addon-fit.LICENSE and xterm-microsoft.LICENSE"
+    "wasi/LICENSE-MIT and wasi/LICENSE-APACHE" "decimal.LICENSE")
+  # The holders whose notices the scripts carry, where their licence texts
+  # do not name them all: xterm.js's headers name the author of the vt100
+  # it was forked from, and Microsoft for code from Visual Studio Code.
+  set(holders "the xterm.js authors, SourceLair Private Company and Christopher
+    Jeffrey (its LICENSE), Fabrice Bellard and Microsoft Corporation (its
+    headers: the vt100 it was forked from, and code from Visual Studio Code)"
+    "the xterm.js authors (its LICENSE), Christopher Jeffrey, Fabrice Bellard
+    and Microsoft Corporation (its headers, which are xterm.js's)" "" "")
   set(upstreams https://github.com/xtermjs/xterm.js https://github.com/xtermjs/xterm.js
     https://github.com/bjorn3/browser_wasi_shim https://github.com/MikeMcl/decimal.js)
-  foreach(module title licence id text upstream IN ZIP_LISTS modules titles licences spdx texts upstreams)
+  foreach(module title licence id text upstream holder IN ZIP_LISTS modules titles licences spdx texts upstreams
+          holders)
     string(JSON version GET "${lock}" packages "node_modules/${module}" version)
-    string(APPEND notice "\n${title} ${version}\n  Licence: ${licence} (${id})\n  Text: ${text}
+    string(APPEND notice "\n${title} ${version}\n  Licence: ${licence} (${id})\n")
+    if(holder)
+      string(APPEND notice "  Copyright: ${holder}\n")
+    endif()
+    string(APPEND notice "  Text: ${text}
   Source: npm's package ${module} ${version}; upstream, ${upstream}\n")
     list(APPEND scripts "${module}|${version}|${id}")
   endforeach()

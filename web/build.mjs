@@ -106,6 +106,37 @@ for (const name of ['LICENSE-MIT', 'LICENSE-APACHE'])
 for (const [from, to] of copies)
     await cp(from, join(folder, to));
 
+// xterm.js and its fit addon carry code from Microsoft's Visual Studio Code,
+// whose headers send the reader to a License.txt that neither package
+// ships: it is that project's MIT licence, whose permission notice is the
+// one xterm.js's LICENSE holds.
+const microsoftHeader = [
+    'Copyright (c) Microsoft Corporation. All rights reserved.',
+    'Licensed under the MIT License. See License.txt in the project root for license information.',
+];
+for (const script of ['xterm.js', 'addon-fit.js']) {
+    const text = await readFile(join(folder, script), 'utf8');
+    if (!microsoftHeader.every((line) => text.includes(line)))
+        throw new Error(`${script} no longer carries Microsoft's header: say so in cmake/third_party.cmake`);
+}
+const xtermLicence = await readFile(join(modules, '@xterm/xterm/LICENSE'), 'utf8');
+const permission = xtermLicence.slice(xtermLicence.indexOf('Permission is hereby granted'));
+await writeFile(join(folder, 'xterm-microsoft.LICENSE'), `Parts of xterm.js and of its fit addon come from Microsoft's Visual Studio
+Code. Their headers say:
+
+  ${microsoftHeader[0]}
+  ${microsoftHeader[1]}
+
+That License.txt is Visual Studio Code's, the MIT licence:
+
+MIT License
+
+Copyright (c) 2015 - present Microsoft Corporation
+
+All rights reserved.
+
+${permission}`);
+
 // The README and the licence as pages, which every server types as HTML and
 // every browser shows, in UTF-8, where a .md file or one with no extension
 // may be downloaded or read in another character set.
