@@ -4,7 +4,7 @@
 # -fsanitize and without it, so that the check cannot pass by there being
 # no such tests at all.
 # Called with -DSOURCE=... -DWORK=... -DGENERATOR=... -DMAKE_PROGRAM=... -DCXX=...
-set(own_checks program_needs_only_the_c_library program_holds_two_heap_blocks)
+set(own_checks program_needs_only_the_c_library program_holds_at_most_two_heap_blocks)
 foreach(flags IN ITEMS "-fsanitize=address" "")
   file(REMOVE_RECURSE "${WORK}")
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env "CXXFLAGS=${flags}" "LDFLAGS=${flags}"
