@@ -3,6 +3,7 @@
 // written stops the run there, and in either case nothing is computed. A
 // report line that is lost is the last thing written, and an output that
 // fails only when it is closed is reported too.
+#include "area/area.hpp"
 #include "console/dialogue.hpp"
 #include "support/captured_text.hpp"
 #include "support/test_streams.hpp"
@@ -42,25 +43,17 @@ TEST_P(FailingInput, IsReportedAsAReadErrorOfTheValueItStruck)
 {
     const failing_case& c = GetParam();
     std::FILE* in = testing_support::failing_after(c.input, c.error);
-    char* out_text = nullptr;
-    std::size_t out_size = 0;
-    char* err_text = nullptr;
-    std::size_t err_size = 0;
-    std::FILE* out = open_memstream(&out_text, &out_size);
-    std::FILE* err = open_memstream(&err_text, &err_size);
-    ASSERT_TRUE(in != nullptr && out != nullptr && err != nullptr);
+    testing_support::memory_stream out;
+    testing_support::memory_stream err;
+    ASSERT_TRUE(in != nullptr && out.file != nullptr && err.file != nullptr);
 
     computed = false;
-    const int status = console::run_dialogue(in, out, err, must_not_compute);
+    const int status = console::run_dialogue(in, out.file, err.file, must_not_compute);
     std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
     EXPECT_EQ(status, EXIT_FAILURE);
     EXPECT_FALSE(computed);
-    EXPECT_EQ(std::string(out_text, out_size), c.out);
-    EXPECT_EQ(std::string(err_text, err_size), c.err);
-    std::free(out_text);
-    std::free(err_text);
+    EXPECT_EQ(out.close(), c.out);
+    EXPECT_EQ(err.close(), c.err);
 }
 
 const std::string bounds_prompt = "Enter left and right bounds>";
@@ -109,91 +102,100 @@ INSTANTIATE_TEST_SUITE_P(Streams, FailingInput, testing::ValuesIn(failing_cases)
                              return test.param.name;
                          });
 
-// Were the failure of the second prompt let pass, the count would be read,
-// the area computed, and the report's write fail again with a second line.
-TEST(FailingOutput, AtTheSecondPromptStopsTheRunBeforeTheCountIsRead)
+double computing(double left, double right, std::int32_t subintervals)
 {
+    computed = true;
+    return area::trapezoid_area(left, right, subintervals);
+}
+
+// An output that fails at some point of the typical dialogue: the run
+// stops there and says why, and reads no further than it had to.
+struct output_case {
+    std::string name;
+    std::FILE* (*open)(std::string& shown); // the output, and what reaches it
+    int status;
+    bool computes;
+    std::string shown;
+    std::string left_unread;
+    bool fails_on_close; // close_output must report the failure too
+    std::string err;
+};
+
+void PrintTo(const output_case& c, std::ostream* os) { *os << c.name; }
+
+class FailingOutput : public testing::TestWithParam<output_case> { };
+
+TEST_P(FailingOutput, StopsTheRunThereAndSaysWhy)
+{
+    const output_case& c = GetParam();
     std::string bytes = "0 100\n4\n";
     std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
     std::string shown;
-    std::FILE* out = testing_support::full_after(shown, bounds_prompt.size());
-    char* err_text = nullptr;
-    std::size_t err_size = 0;
-    std::FILE* err = open_memstream(&err_text, &err_size);
-    ASSERT_TRUE(in != nullptr && out != nullptr && err != nullptr);
+    std::FILE* out = c.open(shown);
+    testing_support::memory_stream err;
+    ASSERT_TRUE(in != nullptr && out != nullptr && err.file != nullptr);
 
     computed = false;
-    const int status = console::run_dialogue(in, out, err, must_not_compute);
-    std::fclose(err);
-    EXPECT_EQ(status, EXIT_FAILURE);
-    EXPECT_FALSE(computed);
-    EXPECT_EQ(shown, bounds_prompt);
-    EXPECT_EQ(std::string(err_text, err_size),
-              "trapezoid: cannot write to standard output: No space left on device\n");
-    EXPECT_EQ(rest_of(in), "\n4\n");
+    EXPECT_EQ(console::run_dialogue(in, out, err.file, computing), c.status);
+    EXPECT_EQ(computed, c.computes);
+    EXPECT_EQ(rest_of(in), c.left_unread);
     std::fclose(in);
-    // Closing flushes again into the full stream; the run is over by then.
-    std::fclose(out);
-    std::free(err_text);
+    if (c.fails_on_close) {
+        EXPECT_FALSE(console::close_output(out, err.file));
+    } else {
+        // Closing flushes again into a failing stream; the run is over by
+        // then.
+        std::fclose(out);
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(err.close(), c.err);
 }
 
-// At a terminal the first report line goes out on its own. Were its loss
-// let pass, the second line would follow it once the device recovered,
-// and the screen would show an answer under a failure.
-TEST(FailingOutput, AfterALostReportLineWritesNothingMore)
-{
-    std::string bytes = "0 100\n4\n";
-    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
-    std::string shown;
-    std::FILE* out = testing_support::failing_once_past(shown, both_prompts.size() + 1);
-    testing_support::memory_stream err;
-    ASSERT_TRUE(in != nullptr && out != nullptr && err.file != nullptr);
-    ASSERT_EQ(std::setvbuf(out, nullptr, _IOLBF, BUFSIZ), 0);
+const std::string report = "The approximate total area using\nthe trapezoidal method is: 14.204645";
+const std::string no_space
+    = "trapezoid: cannot write to standard output: No space left on device\n";
+const std::string io_error = "trapezoid: cannot write to standard output: Input/output error\n";
 
-    const int status = console::run_dialogue(in, out, err.file);
-    EXPECT_EQ(status, EXIT_FAILURE);
-    EXPECT_EQ(shown, both_prompts);
-    EXPECT_EQ(err.close(), "trapezoid: cannot write to standard output: Input/output error\n");
-    std::fclose(in);
-    std::fclose(out);
-}
+const output_case output_cases[] = {
+    // Were the failure of the second prompt let pass, the count would be
+    // read, the area computed, and the report's write fail again with a
+    // second line.
+    {"at_the_second_prompt",
+     [](std::string& shown) { return testing_support::full_after(shown, bounds_prompt.size()); },
+     EXIT_FAILURE, false, bounds_prompt, "\n4\n", false, no_space},
+    // At a terminal the first report line goes out on its own. Were its
+    // loss let pass, the second line would follow it once the device
+    // recovered, and the screen would show an answer under a failure.
+    {"at_the_first_report_line",
+     [](std::string& shown) {
+         std::FILE* out = testing_support::failing_once_past(shown, both_prompts.size() + 1);
+         if (out != nullptr && std::setvbuf(out, nullptr, _IOLBF, BUFSIZ) != 0) {
+             std::fclose(out);
+             return static_cast<std::FILE*>(nullptr);
+         }
+         return out;
+     },
+     EXIT_FAILURE, true, both_prompts, "\n", false, io_error},
+    // An unbuffered stream's failed write leaves nothing for fflush to
+    // fail on: only the stream's error flag tells of it.
+    {"unbuffered_at_the_first_prompt",
+     [](std::string&) {
+         std::FILE* out = std::fopen("/dev/full", "w");
+         if (out != nullptr && std::setvbuf(out, nullptr, _IONBF, 0) != 0) {
+             std::fclose(out);
+             return static_cast<std::FILE*>(nullptr);
+         }
+         return out;
+     },
+     EXIT_FAILURE, false, "", "0 100\n4\n", false, no_space},
+    {"only_when_closed",
+     [](std::string& shown) { return testing_support::failing_on_close(shown); }, EXIT_SUCCESS,
+     true, both_prompts + report, "\n", true, io_error},
+};
 
-// An unbuffered stream's failed write leaves nothing for fflush to fail
-// on: only the stream's error flag tells of it.
-TEST(FailingOutput, UnbufferedIsCaughtByItsErrorFlagBeforeAnythingIsRead)
-{
-    std::string bytes = "0 100\n4\n";
-    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
-    std::FILE* out = std::fopen("/dev/full", "w");
-    testing_support::memory_stream err;
-    ASSERT_TRUE(in != nullptr && out != nullptr && err.file != nullptr);
-    ASSERT_EQ(std::setvbuf(out, nullptr, _IONBF, 0), 0);
-
-    computed = false;
-    EXPECT_EQ(console::run_dialogue(in, out, err.file, must_not_compute), EXIT_FAILURE);
-    EXPECT_FALSE(computed);
-    EXPECT_EQ(err.close(), "trapezoid: cannot write to standard output: No space left on device\n");
-    EXPECT_EQ(rest_of(in), bytes);
-    std::fclose(in);
-    std::fclose(out);
-}
-
-TEST(FailingOutput, ThatFailsOnlyWhenClosedIsReported)
-{
-    std::string bytes = "0 100\n4\n";
-    std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
-    std::string shown;
-    std::FILE* out = testing_support::failing_on_close(shown);
-    testing_support::memory_stream err;
-    ASSERT_TRUE(in != nullptr && out != nullptr && err.file != nullptr);
-
-    EXPECT_EQ(console::run_dialogue(in, out, err.file), EXIT_SUCCESS);
-    EXPECT_FALSE(console::close_output(out, err.file));
-    EXPECT_EQ(shown,
-              both_prompts
-                  + "The approximate total area using\nthe trapezoidal method is: 14.204645");
-    EXPECT_EQ(err.close(), "trapezoid: cannot write to standard output: Input/output error\n");
-    std::fclose(in);
-}
+INSTANTIATE_TEST_SUITE_P(Streams, FailingOutput, testing::ValuesIn(output_cases),
+                         [](const testing::TestParamInfo<output_case>& test) {
+                             return test.param.name;
+                         });
 
 } // namespace

@@ -85,10 +85,11 @@ const count_case count_cases[] = {
      std::string(40, '9') + "...", std::string(5000 - 40, '9') + " next"},
     // Leading zeros are counted, not quoted: the quote holds the digits
     // that put the count out of range, and only they make the cut.
-    {"leading_zeros_counted_apart", std::string(45, '0') + "99999999999 rest", read_fault::out_of_range, 0,
-     "99999999999", " rest", false, 45},
+    {"leading_zeros_counted_apart", std::string(45, '0') + "99999999999 rest",
+     read_fault::out_of_range, 0, "99999999999", " rest", false, 45},
     {"leading_zeros_then_overlong", "-" + std::string(3000, '0') + std::string(100, '7'),
-     read_fault::out_of_range, 0, "-" + std::string(39, '7') + "...", std::string(100 - 39, '7'), false, 3000},
+     read_fault::out_of_range, 0, "-" + std::string(39, '7') + "...", std::string(100 - 39, '7'),
+     false, 3000},
     // A failing stream outranks whatever was read before the failure.
     {"fails_before_the_count", " \n", read_fault::read_error, 0, "", "", true},
     {"fails_after_a_sign", "-", read_fault::read_error, 0, "", "", true},
