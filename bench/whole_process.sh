@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Whole-process timings of the release and packaged programs beside the
-# floors they are judged by: a C program that does nothing, linked as each
-# of them is, and a C loop of the rule's own order, linked statically with
-# musl as the release program is. Run it after the release and package
-# workflows; it needs hyperfine, a C compiler, musl-tools, valgrind and GNU
-# time, and measures the program the .deb installs. Timings on a shared machine are noisy: compare the
-# ratios of one run, never absolute times.
+# floors they are judged by, each linked as the program is: a C program
+# that does nothing, and a C loop of the rule's own order, statically with
+# musl for the release program and dynamically with glibc for the package,
+# so that each ratio compares one C library's exp with itself. Run it after
+# the release and package workflows; it needs hyperfine, a C compiler,
+# musl-tools, valgrind and GNU time, and measures the program the .deb
+# installs. Timings on a shared machine are noisy: compare the ratios of
+# one run, never absolute times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,6 +50,7 @@ int main(void)
 }
 C
 musl-gcc -O2 -ffp-contract=off -static -o "$work/loop-static" "$work/loop.c" -lm
+cc -O2 -ffp-contract=off -o "$work/loop-dynamic" "$work/loop.c" -lm
 
 printf '0 100\n4\n' >"$work/typical"
 printf '0 100\n1000000\n' >"$work/million"
@@ -72,8 +75,8 @@ for pair in "static release $release" "dynamic package $package"; do
     against_first "$work/$1.csv"
 done
 
-echo "== 0 100 with 10^8 subintervals, interleaved runs, against the static C loop"
-programs=("$work/loop-static" "$release" "$package")
+echo "== 0 100 with 10^8 subintervals, interleaved runs, each against the C loop linked as it is"
+programs=("$work/loop-static" "$release" "$work/loop-dynamic" "$package")
 for i in "${!programs[@]}"; do : >"$work/$i.times"; done
 for _ in $(seq 21); do
     for i in "${!programs[@]}"; do
@@ -82,14 +85,15 @@ for _ in $(seq 21); do
         echo $(( ($(date +%s%N) - start) / 1000 )) >>"$work/$i.times"
     done
 done
+# Each floor is followed by the program judged by it.
 for i in "${!programs[@]}"; do
     program=${programs[$i]}
     sort -n "$work/$i.times" \
         | awk -v name="$program" '{ t[NR] = $1 } END { printf "%s %d %d\n", name, t[int((NR + 1) / 2)], t[1] }'
-done | awk 'NR == 1 { median = $2; best = $3 }
+done | awk 'NR % 2 == 1 { median = $2; best = $3 }
     { printf "  %s\n    median %.1f ms  %.2fx   best %.1f ms  %.2fx\n", $1, $2 / 1000, $2 / median, $3 / 1000, $3 / best }'
 
-echo "== instructions at 10^6 subintervals (callgrind)"
+echo "== instructions at 10^6 subintervals (callgrind), each after its floor"
 for program in "${programs[@]}"; do
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" <"$work/million" 2>&1 >/dev/null \
         | sed -n "s|.*refs: *|  $program: |p"
