@@ -1,0 +1,82 @@
+# The Debian packages a contributor is told to install are the ones CI
+# installs on a fresh machine: docs/DEVELOPMENT.md's list against .ci/run's,
+# but for the few the list says CI leaves out, and every package the
+# README's install lines name is on that list. The cross compilers,
+# g++-TRIPLE, are left to cmake/toolchains/linux_triples.txt, which .ci/run
+# reads itself.
+# Called with -DSOURCE=...
+cmake_minimum_required(VERSION 3.25)
+set(not_in_ci hyperfine musl-tools make)
+
+# The words after each "apt-get install" of the text's command lines, but
+# options, files and what follows a && or a comment.
+function(installed_by text out)
+  string(REPLACE "\\\n" " " text "${text}")
+  string(REPLACE ";" " " text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(REGEX MATCHALL "apt-get install[^&]*" commands "${line}")
+    foreach(command IN LISTS commands)
+      string(REGEX REPLACE "^apt-get install" "" command "${command}")
+      separate_arguments(words UNIX_COMMAND "${command}")
+      foreach(word IN LISTS words)
+        if(NOT word MATCHES "^(-|\\./|/)")
+          list(APPEND names "${word}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+if(NOT EXISTS "${SOURCE}/.ci/run")
+  message("skipped: no .ci/run in this tree")
+  return()
+endif()
+
+file(READ "${SOURCE}/docs/DEVELOPMENT.md" development)
+string(REGEX MATCH "## Prerequisites\n(.*)" section "${development}")
+string(REGEX REPLACE "\n## .*" "" section "${CMAKE_MATCH_1}")
+installed_by("${section}" listed)
+
+file(READ "${SOURCE}/.ci/run" ci)
+string(REGEX MATCHALL "packages\\+?=\\([^)]*\\)" arrays "${ci}")
+set(installed "")
+foreach(array IN LISTS arrays)
+  string(REGEX REPLACE "^packages\\+?=\\(|\\)$" "" array "${array}")
+  separate_arguments(words UNIX_COMMAND "${array}")
+  list(APPEND installed ${words})
+endforeach()
+
+file(READ "${SOURCE}/README.md" readme)
+installed_by("${readme}" quick)
+
+set(wrong "")
+list(FILTER listed EXCLUDE REGEX "^g\\+\\+-.*-linux-gnu")
+list(FILTER installed EXCLUDE REGEX "\\$")
+foreach(name IN LISTS listed)
+  if(NOT name IN_LIST installed AND NOT name IN_LIST not_in_ci)
+    list(APPEND wrong "docs/DEVELOPMENT.md lists ${name}, which .ci/run does not install")
+  endif()
+endforeach()
+foreach(name IN LISTS installed)
+  if(NOT name IN_LIST listed)
+    list(APPEND wrong ".ci/run installs ${name}, which docs/DEVELOPMENT.md does not list")
+  endif()
+endforeach()
+foreach(name IN LISTS quick)
+  if(NOT name IN_LIST listed)
+    list(APPEND wrong "README.md installs ${name}, which docs/DEVELOPMENT.md does not list")
+  endif()
+endforeach()
+if(NOT listed OR NOT installed OR NOT quick)
+  list(APPEND wrong "no package found: listed '${listed}', installed '${installed}', README '${quick}'")
+endif()
+if(wrong)
+  list(JOIN wrong "\n  " wrong)
+  message(FATAL_ERROR "the prerequisite lists disagree:\n  ${wrong}")
+endif()
+list(LENGTH listed count)
+message(STATUS "${count} packages listed, as CI installs them")
