@@ -64,7 +64,9 @@ async function watchRequests(browser) {
     await session.send('Fetch.enable', { patterns: [{ urlPattern: '*' }] });
 }
 
-async function launch(profile) {
+// `firefoxPrefs` are preferences of a Firefox profile, which Chromium has
+// no use for.
+async function launch(profile, firefoxPrefs = {}) {
     const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                   '--disable-component-update', '--disable-sync', '--disable-default-apps'];
     // Chromium's sandbox refuses to run as root, as CI runs.
@@ -76,6 +78,7 @@ async function launch(profile) {
         headless: true,
         userDataDir: profile,
         args: kind.browser === 'chrome' ? args : [],
+        extraPrefsFirefox: firefoxPrefs,
     });
 }
 
@@ -125,6 +128,27 @@ async function waitForStatus(page, start) {
 }
 
 const waitForExit = (page) => waitForStatus(page, 'Exit status');
+
+// `use` runs with the pages that visit() opens in the given colour scheme:
+// Chromium emulates it in this browser; Firefox, which a test cannot ask,
+// is light, and is started again for the dark with its pages' scheme set
+// in a profile of its own.
+async function inScheme(scheme, use) {
+    if (kind.browser === 'chrome')
+        return use((page) => page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]));
+    if (scheme === 'light')
+        return use(async () => {});
+    const own = await mkdtemp(join(tmpdir(), `trapezoid-${options.browser}-${scheme}-`));
+    const usual = browser;
+    browser = await launch(own, { 'layout.css.prefers-color-scheme.content-override': 0 });
+    try {
+        return await use(async () => {});
+    } finally {
+        await browser.close();
+        browser = usual;
+        await rm(own, { recursive: true, force: true });
+    }
+}
 
 // A fresh page at the program's first prompt.
 async function visit(origin = server.origin, prepare = async () => {}) {
@@ -1040,10 +1064,9 @@ export class Terminal extends Unheld {
         await page.close();
     });
 
-    test('follows a dark colour scheme, every text still at 4.5:1', { skip: kind.browser !== 'chrome'
-         && 'only Chromium lets a test ask for a colour scheme' }, async () => {
-        const page = await visit(server.origin,
-            (page) => page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]));
+    test('follows a dark colour scheme, every text still at 4.5:1', () => inScheme('dark', async (prepare) => {
+        const page = await visit(server.origin, prepare);
+        assert.ok(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), 'the scheme is not dark');
         await typeLine(page, '0 hundred');
         await waitForExit(page);
         const colours = await page.evaluate(() => ['body', 'a', '#status'].map(
@@ -1070,7 +1093,7 @@ export class Terminal extends Unheld {
             (button) => [getComputedStyle(button).color, getComputedStyle(button).backgroundColor])))
             assert.ok(contrast(colour, under) >= 4.5, `a button's ${colour} on ${under}`);
         await page.close();
-    });
+    }));
 
     test('takes no base address but its own, whatever is put in the page, and submits no form', async () => {
         const page = await visit();
@@ -1290,10 +1313,10 @@ describe(`the figure in ${options.browser}`, () => {
         const own = await serveLikeNginx(resolve(options.site),
             { extra: { '/axe.min.js': join(resolve(options.modules), 'axe-core', 'axe.min.js') } });
         try {
-            // Only Chromium lets a test ask for a colour scheme.
-            for (const scheme of kind.browser === 'chrome' ? ['light', 'dark'] : ['light']) {
-                const page = await visit(own.origin, (page) => kind.browser === 'chrome'
-                    && page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]));
+            for (const scheme of ['light', 'dark']) await inScheme(scheme, async (prepare) => {
+                const page = await visit(own.origin, prepare);
+                assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches),
+                             scheme === 'dark', `the scheme is not ${scheme}`);
                 await ran(page, ['0 100 4']);
                 await page.waitForFunction(() => !document.querySelector('.doubling-outcome').textContent.endsWith('Computing…'));
                 await page.addScriptTag({ url: `${own.origin}/axe.min.js` });
@@ -1302,7 +1325,7 @@ describe(`the figure in ${options.browser}`, () => {
                 assert.deepEqual(violations, [], scheme);
                 await (await page.$('#figure')).screenshot({ path: join(options.shots, `${options.browser}-figure-${scheme}.png`) });
                 await page.close();
-            }
+            });
         } finally {
             own.stop();
         }
