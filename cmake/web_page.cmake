@@ -46,7 +46,7 @@ add_custom_command(OUTPUT ${web_folder}/index.html
   COMMAND ${TRAPEZOID_NODE} ${web_source}/build.mjs $<TARGET_FILE:trapezoid> ${asyncified}
           ${web_folder} ${npm_folder}/node_modules
   DEPENDS ${npm_installed} ${web_source}/build.mjs ${page_files} trapezoid $<TARGET_FILE:trapezoid>
-          ${asyncified}
+          ${asyncified} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
   COMMENT "Gathering the page into ${web_folder}"
   VERBATIM)
 add_custom_target(web ALL DEPENDS ${web_folder}/index.html)
