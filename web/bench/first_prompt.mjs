@@ -9,7 +9,7 @@
 // A visitor's browser is running already: each run's browser first opens a
 // page of another origin, which shares no cache or connection with the
 // site, so that what is timed is the site's load and not the browser's own
-// start, which costs Firefox's first navigation of a new profile some 50 ms
+// start, which costs Firefox's first navigation of a new profile some 30 ms
 // more (opening its HTTP cache, starting its network threads).
 // --first-navigation times the site as that first navigation instead.
 // It prints the median and every run's time. A benchmark, not a test: its
