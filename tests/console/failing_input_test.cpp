@@ -151,6 +151,16 @@ TEST_P(FailingOutput, StopsTheRunThereAndSaysWhy)
     EXPECT_EQ(err.close(), c.err);
 }
 
+// The stream, buffered as `mode` says, or null if either step failed.
+std::FILE* buffered(std::FILE* out, int mode)
+{
+    if (out != nullptr && std::setvbuf(out, nullptr, mode, BUFSIZ) != 0) {
+        std::fclose(out);
+        return nullptr;
+    }
+    return out;
+}
+
 const std::string report = "The approximate total area using\nthe trapezoidal method is: 14.204645";
 const std::string no_space
     = "trapezoid: cannot write to standard output: No space left on device\n";
@@ -168,26 +178,15 @@ const output_case output_cases[] = {
     // recovered, and the screen would show an answer under a failure.
     {"at_the_first_report_line",
      [](std::string& shown) {
-         std::FILE* out = testing_support::failing_once_past(shown, both_prompts.size() + 1);
-         if (out != nullptr && std::setvbuf(out, nullptr, _IOLBF, BUFSIZ) != 0) {
-             std::fclose(out);
-             return static_cast<std::FILE*>(nullptr);
-         }
-         return out;
+         return buffered(testing_support::failing_once_past(shown, both_prompts.size() + 1),
+                         _IOLBF);
      },
      EXIT_FAILURE, true, both_prompts, "\n", false, io_error},
     // An unbuffered stream's failed write leaves nothing for fflush to
     // fail on: only the stream's error flag tells of it.
     {"unbuffered_at_the_first_prompt",
-     [](std::string&) {
-         std::FILE* out = std::fopen("/dev/full", "w");
-         if (out != nullptr && std::setvbuf(out, nullptr, _IONBF, 0) != 0) {
-             std::fclose(out);
-             return static_cast<std::FILE*>(nullptr);
-         }
-         return out;
-     },
-     EXIT_FAILURE, false, "", "0 100\n4\n", false, no_space},
+     [](std::string&) { return buffered(std::fopen("/dev/full", "w"), _IONBF); }, EXIT_FAILURE,
+     false, "", "0 100\n4\n", false, no_space},
     {"only_when_closed",
      [](std::string& shown) { return testing_support::failing_on_close(shown); }, EXIT_SUCCESS,
      true, both_prompts + report, "\n", true, io_error},
